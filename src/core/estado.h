@@ -1,0 +1,73 @@
+#pragma once
+// The one game state of the program: four seats, the settings of the
+// configuration window and the turn flags through which the match loops and
+// the window handlers talk. Plain variables, one instance each, alive for the
+// whole process; every rule reads and writes them directly.
+#include "arreglo.h"
+
+#include <cstdint>
+#include <string>
+
+namespace poquer {
+
+class Mesa;
+
+// Faces: 1 As, 2 K, 3 Q, 4 J, 5 Rojo, 6 Negro. Lower is better; the worth in
+// scores is 7 minus the value.
+constexpr int As = 1, Rey = 2, Dama = 3, Valet = 4, Rojo = 5, Negro = 6;
+
+struct dado {
+    std::int32_t valor = 1;
+    bool marcado = false;
+    int imagen = 0; // die control 10 * player + die (J11..J45); 0 until bound
+};
+
+struct jugador {
+    std::string nombre;
+    Arreglo<dado, 5> dados;
+    std::int32_t dinero = 0;
+    Arreglo<bool, 6> usados;
+};
+
+inline Arreglo<jugador, 4> jugadores;
+
+// Face pictures by value: Image1..Image6 on grey, Image7..Image12 on yellow.
+inline Arreglo<int, 6> caras;
+inline Arreglo<int, 6> carasMarcadas;
+
+// Settings, changed only by the configuration window.
+inline std::int32_t NumJugadores = 2;
+inline std::int32_t Apuesta = 10000;
+inline bool SonidoActivo = true;
+
+// Turn variables and flags.
+inline std::int32_t JugadorActual = 1;
+inline bool Cancelado = false;
+inline bool TurnoHecho = false;
+inline bool Plantado = false;
+inline bool Automatico = false;
+inline std::int32_t NumDescarte = 0;
+inline std::int32_t ValorElegido = 0;
+inline std::int32_t Aciertos = 0;
+
+// Short labels of the values on the scoreboard and the radio buttons.
+extern const Arreglo<const char*, 6> EtiquetaValor; // "As", "K", "Q", "J", "Rojo", "Negro"
+
+// Puts every variable back to its value at process start (names empty, dice
+// unbound). The program never needs it; tests start from it.
+void ReiniciarEstado();
+
+// Start-up, steps 4 to 6: the default names, then the dice and face pictures
+// bound to their controls.
+void PonerNombresIniciales();
+void EnlazarImagenes();
+
+// Deals a fresh dice-poker table: money labels shown, LRonda at "Descarte 0",
+// a random grey face on every die of all four seats, marks cleared, 100000 a
+// purse.
+void NuevaPartida(Mesa& mesa);
+
+// Shows face `valor` on the die, grey or yellow.
+void MostrarCara(Mesa& mesa, const dado& d, bool amarilla);
+
+} // namespace poquer

@@ -1,0 +1,97 @@
+#pragma once
+// The table as the rules see it. Everything the game does to the outside
+// world (pictures, labels, buttons, messages, pauses, pumping the event queue,
+// sound, the scoreboard, the dice) goes through this one interface: the Qt
+// windows implement it in the program, and the tests implement it with a fake
+// that records what the game did and plays scripted human actions.
+//
+// Keep it narrow: it grows only when a rule needs something new of the world.
+#include <cstdint>
+#include <string>
+
+namespace poquer {
+
+// Labels of the main window that the rules write.
+enum class Etiqueta {
+    Label1, Label2, Label3, Label4, // name labels of players 1..4
+    Label5, Label6, Label7, Label8, // money labels of players 1..4
+    LRonda,                         // discard round of dice poker
+    lmesa,                          // money on the table
+};
+
+// Buttons and radio buttons of the main window that the rules switch.
+enum class Control {
+    Button1,      // "Descarte" of dice poker
+    Button2,      // "Me Planto"
+    Button3,      // "Descarte" of La Ronda
+    RadioButton1, // La Ronda values 1..6
+    RadioButton2,
+    RadioButton3,
+    RadioButton4,
+    RadioButton5,
+    RadioButton6,
+};
+
+enum class Color { Negro, Lima };
+
+// The three invisible media players of the main window.
+enum class Reproductor {
+    MediaPlayer1 = 1, // dice sound
+    MediaPlayer2 = 2, // voice clips of La Ronda
+    MediaPlayer3 = 3, // background music
+};
+
+inline Etiqueta EtiquetaNombre(int jugador) { return static_cast<Etiqueta>(static_cast<int>(Etiqueta::Label1) + jugador - 1); }
+inline Etiqueta EtiquetaDinero(int jugador) { return static_cast<Etiqueta>(static_cast<int>(Etiqueta::Label5) + jugador - 1); }
+inline Control BotonValor(int valor) { return static_cast<Control>(static_cast<int>(Control::RadioButton1) + valor - 1); }
+
+class Mesa {
+public:
+    virtual ~Mesa() = default;
+
+    // Copies the face picture `dibujo` (1..6 grey, 7..12 yellow: Image1..Image12)
+    // into the die control `imagen` (10 * player + die, as in J11..J45).
+    virtual void MostrarImagen(int imagen, int dibujo) = 0;
+
+    // Dispatches every pending window event, then returns.
+    virtual void Bombear() = 0;
+    // Suspends the program for `ms` milliseconds without dispatching anything.
+    virtual void Pausa(int ms) = 0;
+    // A modal message box with one OK button; returns once it is closed.
+    virtual void Mensaje(const std::string& texto) = 0;
+
+    virtual void PonerTexto(Etiqueta etiqueta, const std::string& texto) = 0;
+    virtual void PonerVisible(Etiqueta etiqueta, bool visible) = 0;
+    virtual void PonerColor(Etiqueta etiqueta, Color color) = 0;
+
+    virtual void Habilitar(Control control, bool habilitado) = 0;
+    virtual void Marcar(Control control, bool marcado) = 0;
+    virtual bool Marcado(Control control) = 0;
+
+    // The configuration window's settings that live only in its controls.
+    virtual std::string CajaNombre(int jugador) = 0; // Edit1..Edit4
+    virtual bool RondaElegida() = 0;                 // "La Ronda" selected
+    virtual bool MusicaActiva() = 0;                 // "Música" checked
+
+    // The La Ronda scoreboard, cell (column, row).
+    virtual std::string Celda(int columna, int fila) = 0;
+    virtual void PonerCelda(int columna, int fila, const std::string& texto) = 0;
+
+    // Media players. Abrir closes what the player had open and opens the
+    // named file; it throws std::runtime_error with the sound library's own
+    // text when it cannot. The others act on the open file.
+    virtual void Abrir(Reproductor reproductor, const std::string& fichero) = 0;
+    virtual bool PuedeTocar(Reproductor reproductor) = 0;
+    virtual void Tocar(Reproductor reproductor) = 0;
+    virtual void Parar(Reproductor reproductor) = 0;
+    virtual std::int64_t Longitud(Reproductor reproductor) = 0;
+    virtual std::int64_t Posicion(Reproductor reproductor) = 0;
+
+    // A uniform face 1..6 from the program's one random generator.
+    virtual int CaraAleatoria() = 0;
+
+    // Asks the application to end once the outermost handler has returned.
+    virtual void PedirSalida() = 0;
+};
+
+} // namespace poquer
