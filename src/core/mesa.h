@@ -81,6 +81,7 @@ public:
     // named file; it throws std::runtime_error with the sound library's own
     // text when it cannot. The others act on the open file.
     virtual void Abrir(Reproductor reproductor, const std::string& fichero) = 0;
+    virtual bool Abierto(Reproductor reproductor) = 0; // a file is open
     virtual bool PuedeTocar(Reproductor reproductor) = 0;
     virtual void Tocar(Reproductor reproductor) = 0;
     virtual void Parar(Reproductor reproductor) = 0;

@@ -134,6 +134,7 @@ public:
             throw std::runtime_error("No se puede abrir " + fichero);
         e.abierto = true;
     }
+    bool Abierto(Reproductor r) override { return Rep(r).abierto; }
     bool PuedeTocar(Reproductor r) override { return Rep(r).abierto && Rep(r).puede; }
     void Tocar(Reproductor r) override
     {
