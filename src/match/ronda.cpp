@@ -1,1 +1,191 @@
-// placeholder
+// La Ronda: six rounds in which every player throws five dice, picks a value
+// not yet used, has the other dice thrown again twice and scores the hits on
+// the scoreboard. The loop runs inside "Jugar" and sees the other handlers
+// (the "Descarte" button, cancel, the configuration window) only through the
+// game state's flags, which it tests at fixed points.
+#include "core/conversion.h"
+#include "core/estado.h"
+#include "core/mesa.h"
+#include "core/reglas.h"
+#include "match/partida.h"
+
+#include <optional>
+#include <string>
+
+namespace poquer {
+
+namespace {
+
+const Arreglo<const char*, 6> ClipValor = [] {
+    Arreglo<const char*, 6> c;
+    c[As] = "as.wav";
+    c[Rey] = "rey.wav";
+    c[Dama] = "dama.wav";
+    c[Valet] = "valet.wav";
+    c[Rojo] = "rojo.wav";
+    c[Negro] = "negro.wav";
+    return c;
+}();
+
+constexpr int filaTotal = 7;
+
+bool ValorValido(std::int32_t v) { return v >= 1 && v <= 6; }
+
+// One re-roll: the dice that miss the value are thrown (all five when none
+// misses). False when the match was cancelled meanwhile.
+bool Relanzar(Mesa& mesa, std::int32_t p, int pausa)
+{
+    MarcarNoIguales(p);
+    TirarDados(mesa, p);
+    if (Cancelado)
+        return false;
+    mesa.Pausa(pausa);
+    return true;
+}
+
+// One turn of player p. False when the match must end (cancelled).
+bool JugarTurno(Mesa& mesa, std::int32_t p)
+{
+    JugadorActual = p;
+    Aciertos = 0;
+    MarcarTurno(mesa, p);
+
+    // The first throw marks all five without showing them yellow.
+    for (dado& d : jugadores[p].dados)
+        d.marcado = true;
+    TirarDados(mesa, p);
+    if (Cancelado)
+        return false;
+    mesa.Pausa(400);
+
+    // Computer or person is decided afresh every turn, so a name typed or
+    // erased mid-match takes effect from that seat's next turn. Only a box
+    // with no character at all is the computer; blanks are a name.
+    Automatico = mesa.CajaNombre(p).empty();
+
+    for (int v = 1; v <= 6; ++v)
+        mesa.Marcar(BotonValor(v), false);
+    for (int v = 1; v <= 6; ++v)
+        mesa.Habilitar(BotonValor(v), true);
+
+    if (Automatico) {
+        ElegirValor(mesa);
+        if (SonidoActivo)
+            LocutarValor(mesa, ValorElegido);
+        if (!Relanzar(mesa, p, 800) || !Relanzar(mesa, p, 800))
+            return false;
+    } else {
+        mesa.Habilitar(Control::Button3, true);
+        ValorElegido = -1;
+        TurnoHecho = false;
+        // TurnoHecho alone is not enough: a dice-poker match started from
+        // this wait (its "Me Planto" or "Descarte") can leave it set with no
+        // value chosen here, and scoring value -1 would fail. Such a turn
+        // goes on waiting for this player's own "Descarte".
+        do {
+            mesa.Bombear();
+            mesa.Pausa(100);
+        } while (!(TurnoHecho && ValorValido(ValorElegido)) && !Cancelado);
+        if (Cancelado)
+            return false;
+        if (SonidoActivo)
+            LocutarValor(mesa, ValorElegido);
+        if (!Relanzar(mesa, p, 1200) || !Relanzar(mesa, p, 800))
+            return false;
+    }
+
+    PuntuarTurno(mesa);
+    return true;
+}
+
+std::optional<std::int32_t> Total(Mesa& mesa, std::int32_t p)
+{
+    const std::string texto = mesa.Celda(p, filaTotal);
+    if (texto.empty())
+        return std::nullopt;
+    return TextoAEntero(texto);
+}
+
+} // namespace
+
+void PrepararRonda(Mesa& mesa)
+{
+    mesa.Habilitar(Control::Button3, false);
+    for (int p = 1; p <= 4; ++p)
+        mesa.PonerVisible(EtiquetaDinero(p), false);
+    for (jugador& j : jugadores)
+        for (bool& usado : j.usados)
+            usado = false;
+
+    for (int fila = 0; fila <= filaTotal; ++fila)
+        for (int columna = 0; columna <= 4; ++columna)
+            mesa.PonerCelda(columna, fila, "");
+    for (int v = 1; v <= 6; ++v)
+        mesa.PonerCelda(0, v, EtiquetaValor[v]);
+    mesa.PonerCelda(0, filaTotal, "TOTAL");
+    for (int p = 1; p <= 4; ++p)
+        mesa.PonerCelda(p, 0, jugadores[p].nombre);
+}
+
+void PartidaRonda(Mesa& mesa)
+{
+    PrepararRonda(mesa);
+
+    for (int ronda = 1; ronda <= 6; ++ronda) {
+        // Read once a round: a change of players made mid-round waits for
+        // the next one.
+        const std::int32_t n = NumJugadores;
+        for (std::int32_t p = 1; p <= n; ++p)
+            if (!JugarTurno(mesa, p))
+                return;
+    }
+
+    // The highest total wins; between equal totals the lower seat. A seat
+    // whose TOTAL is still empty never played (it was added during the last
+    // round) and is left out of the comparison rather than counted as 0.
+    std::int32_t ganador = 1;
+    std::optional<std::int32_t> mejor = Total(mesa, ganador);
+    const std::int32_t n = NumJugadores;
+    for (std::int32_t q = 1; q <= n; ++q) {
+        const std::optional<std::int32_t> total = Total(mesa, q);
+        if (total && (!mejor || *total > *mejor)) {
+            ganador = q;
+            mejor = total;
+        }
+    }
+
+    mesa.Mensaje("Ha ganado " + jugadores[ganador].nombre + " con " + mesa.Celda(ganador, filaTotal) + " puntos.");
+    mesa.Habilitar(Control::Button3, false);
+}
+
+void Button3Click(Mesa& mesa)
+{
+    const jugador& j = jugadores[JugadorActual];
+    for (int v = 1; v <= 6; ++v)
+        if (mesa.Marcado(BotonValor(v)) && !j.usados[v])
+            ValorElegido = v;
+
+    if (ValorElegido == -1) {
+        mesa.Mensaje("Se ha de seleccionar un valor por el que apostar que no hubiera sido ya seleccionado. "
+                     "Utiliza para ello los botones redondos.");
+        return;
+    }
+
+    mesa.Habilitar(Control::Button3, false);
+    for (int v = 1; v <= 6; ++v)
+        mesa.Habilitar(BotonValor(v), false);
+    TurnoHecho = true;
+}
+
+void LocutarValor(Mesa& mesa, std::int32_t valor)
+{
+    // Abrir closes the clip still open from the last call, so every
+    // announcement starts from its beginning. A missing clip throws and ends
+    // the match through the caller's error report.
+    mesa.Abrir(Reproductor::MediaPlayer2, ClipValor[valor]);
+    mesa.Tocar(Reproductor::MediaPlayer2);
+    mesa.Pausa(1300);
+    mesa.Bombear();
+}
+
+} // namespace poquer
