@@ -1,1 +1,77 @@
-// placeholder
+#include "match/partida.h"
+
+#include "core/estado.h"
+#include "core/mesa.h"
+
+namespace poquer {
+
+namespace {
+
+constexpr int FotogramasTirada = 20;
+constexpr int PausaFotograma = 60;
+constexpr int PausaFinalTirada = 200;
+
+} // namespace
+
+bool TirarDados(Mesa& mesa, std::int32_t jugador)
+{
+    Arreglo<dado, 5>& dados = jugadores[jugador].dados;
+
+    bool alguno = false;
+    for (const dado& d : dados)
+        alguno = alguno || d.marcado;
+    if (!alguno)
+        return false;
+
+    // Opening may throw; it comes before any face changes, so a failed sound
+    // leaves the table exactly as it was.
+    if (SonidoActivo) {
+        mesa.Abrir(Reproductor::MediaPlayer1, "dados.wav");
+        mesa.Tocar(Reproductor::MediaPlayer1);
+    }
+
+    for (int fotograma = 1; fotograma <= FotogramasTirada; ++fotograma) {
+        for (int k = 1; k <= 5; ++k) {
+            // Read the mark afresh: a click in the previous pump may have
+            // stopped this die or sent it rolling.
+            dado& d = dados[k];
+            if (!d.marcado)
+                continue;
+            const int v = mesa.CaraAleatoria();
+            mesa.MostrarImagen(d.imagen, caras[v]);
+            d.valor = v;
+            mesa.Bombear();
+        }
+        mesa.Pausa(PausaFotograma);
+    }
+
+    for (dado& d : dados)
+        d.marcado = false;
+    mesa.Pausa(PausaFinalTirada);
+    return true;
+}
+
+void MarcarTurno(Mesa& mesa, std::int32_t jugador)
+{
+    for (int p = 1; p <= 4; ++p)
+        mesa.PonerColor(EtiquetaNombre(p), Color::Negro);
+    if (jugador >= 1 && jugador <= 4)
+        mesa.PonerColor(EtiquetaNombre(jugador), Color::Lima);
+}
+
+void J11Click(Mesa& mesa, int numeroDado)
+{
+    if (Automatico)
+        return;
+    if (mesa.RondaElegida()) {
+        mesa.Mensaje("El descarte es Automático. Seleccione el VALOR por el que apuesta.");
+        return;
+    }
+    // Whichever seat's picture was clicked, the die belongs to the player
+    // whose turn it is.
+    dado& d = jugadores[JugadorActual].dados[numeroDado];
+    d.marcado = !d.marcado;
+    MostrarCara(mesa, d, d.marcado);
+}
+
+} // namespace poquer

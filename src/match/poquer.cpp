@@ -1,1 +1,208 @@
-// placeholder
+#include "match/partida.h"
+
+#include "core/aritmetica.h"
+#include "core/estado.h"
+#include "core/mesa.h"
+#include "core/reglas.h"
+
+#include <string>
+
+namespace poquer {
+
+namespace {
+
+constexpr int PausaTurno = 100;
+constexpr int PausaTrasComputadora = 1000;
+
+void MostrarDescarte(Mesa& mesa)
+{
+    mesa.PonerTexto(Etiqueta::LRonda, "Descarte " + std::to_string(Restar32(NumDescarte, 1)));
+}
+
+void MostrarDinero(Mesa& mesa, std::int32_t jugador)
+{
+    mesa.PonerTexto(EtiquetaDinero(jugador), "$" + std::to_string(jugadores[jugador].dinero));
+}
+
+void HabilitarBotones(Mesa& mesa, bool habilitados)
+{
+    mesa.Habilitar(Control::Button1, habilitados);
+    mesa.Habilitar(Control::Button2, habilitados);
+}
+
+std::int32_t Siguiente(std::int32_t jugador)
+{
+    jugador = Sumar32(jugador, 1);
+    // NumJugadores is read at each move: the configuration window may have
+    // changed it during the turn.
+    return jugador > NumJugadores ? 1 : jugador;
+}
+
+// Every player pays the stake into the pot. False when one cannot: the match
+// is over then.
+bool CobrarApuestas(Mesa& mesa, std::int32_t& bote)
+{
+    const std::int32_t n = NumJugadores;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        // The bet may be changed in the configuration window at any time, to
+        // any 32-bit value: the arithmetic wraps instead of overflowing.
+        const std::int32_t apuesta = Apuesta;
+        bote = Sumar32(bote, apuesta);
+        mesa.PonerTexto(Etiqueta::lmesa, std::to_string(bote));
+        jugador& j = jugadores[i];
+        j.dinero = Restar32(j.dinero, apuesta);
+        if (j.dinero < 0) {
+            mesa.Mensaje(j.nombre + " ha perdido. No tiene dinero para hacer esta apuesta. UHHHHH!");
+            Cancelado = true;
+            return false;
+        }
+        MostrarDinero(mesa, i);
+    }
+    return true;
+}
+
+// Every player throws all five dice once, from the player who starts the
+// hand. False when the match was cancelled.
+bool TiradasIniciales(Mesa& mesa, std::int32_t primerJugador)
+{
+    const std::int32_t n = NumJugadores;
+    std::int32_t x = primerJugador;
+    for (std::int32_t t = 1; t <= n; ++t) {
+        if (Cancelado)
+            return false;
+        for (dado& d : jugadores[x].dados)
+            d.marcado = true;
+        MarcarTurno(mesa, x);
+        TirarDados(mesa, x);
+        if (Cancelado)
+            return false;
+        x = Siguiente(x);
+    }
+    return true;
+}
+
+// One turn of a discard round for JugadorActual. False when the match was
+// cancelled.
+bool TurnoDescarte(Mesa& mesa)
+{
+    HabilitarBotones(mesa, false);
+    MarcarTurno(mesa, JugadorActual);
+    mesa.Bombear();
+    mesa.Pausa(PausaTurno);
+
+    // Who plays a seat is decided afresh at every turn: an empty name box,
+    // not even a blank in it, means the computer.
+    Automatico = mesa.CajaNombre(JugadorActual).empty();
+
+    if (Automatico) {
+        if (DescarteAutomatico(mesa, JugadorActual)) {
+            TirarDados(mesa, JugadorActual);
+        } else {
+            mesa.Mensaje("El jugador " + jugadores[JugadorActual].nombre + " se planta.");
+            Plantado = true;
+        }
+        if (Cancelado)
+            return false;
+        mesa.Pausa(PausaTrasComputadora);
+    } else {
+        HabilitarBotones(mesa, true);
+        TurnoHecho = false;
+        // No time limit: the turn ends only through the buttons or a cancel,
+        // both of which run in these pumps.
+        do {
+            mesa.Bombear();
+            mesa.Pausa(PausaTurno);
+        } while (!TurnoHecho && !Cancelado);
+        if (Cancelado)
+            return false;
+    }
+
+    JugadorActual = Siguiente(JugadorActual);
+    mesa.Bombear();
+    mesa.Pausa(PausaTurno);
+    return true;
+}
+
+// Up to two discard rounds; a stand ends the discarding after the round in
+// which it happened. False when the match was cancelled.
+bool RondasDescarte(Mesa& mesa)
+{
+    Plantado = false;
+    for (;;) {
+        NumDescarte = Sumar32(NumDescarte, 1);
+        MostrarDescarte(mesa);
+        const std::int32_t n = NumJugadores;
+        for (std::int32_t t = 1; t <= n; ++t)
+            if (!TurnoDescarte(mesa))
+                return false;
+        if (Cancelado)
+            return false;
+        // At least, not exactly, three: a match started from inside this one
+        // leaves its own count behind, and the hand must still end.
+        if (NumDescarte >= 3 || Plantado)
+            return true;
+    }
+}
+
+} // namespace
+
+void PartidaPoquer(Mesa& mesa)
+{
+    NuevaPartida(mesa);
+    std::int32_t bote = 0;
+    std::int32_t primerJugador = 1;
+
+    for (;;) {
+        NumDescarte = 1;
+        JugadorActual = primerJugador;
+        MostrarDescarte(mesa);
+
+        if (!CobrarApuestas(mesa, bote))
+            return;
+        if (!TiradasIniciales(mesa, primerJugador))
+            return;
+        if (!RondasDescarte(mesa))
+            return;
+
+        const std::int32_t ganador = GanadorJugada(mesa);
+        if (ganador >= 1) {
+            jugador& g = jugadores[ganador];
+            g.dinero = Sumar32(g.dinero, bote);
+            MostrarDinero(mesa, ganador);
+            bote = 0;
+            primerJugador = ganador;
+        } else {
+            // A tie leaves the pot on the table, and the seat that started
+            // the tied hand starts again.
+            primerJugador = JugadorActual;
+        }
+
+        std::int32_t arruinado = 0;
+        for (std::int32_t i = 1; i <= NumJugadores; ++i)
+            if (jugadores[i].dinero <= 0)
+                arruinado = i;
+        if (arruinado != 0) {
+            mesa.Mensaje(jugadores[arruinado].nombre + " ha sido Desplumado. UHHHHH!");
+            return;
+        }
+    }
+}
+
+void Button1Click(Mesa& mesa)
+{
+    if (!TirarDados(mesa, JugadorActual)) {
+        mesa.Mensaje("No hay dados seleccionados para descartar.");
+        return;
+    }
+    HabilitarBotones(mesa, false);
+    TurnoHecho = true;
+}
+
+void Button2Click(Mesa& mesa)
+{
+    HabilitarBotones(mesa, false);
+    Plantado = true;
+    TurnoHecho = true;
+}
+
+} // namespace poquer

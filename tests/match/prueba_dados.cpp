@@ -1,1 +1,214 @@
+// The dice roll, the turn highlight and the die click.
+#include "guion_poquer.h"
+
+#include "core/estado.h"
+#include "match/partida.h"
+
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace poquer::prueba {
+namespace {
+
+using Dados = MesaPoquer;
+
+void PonerCaras(int jugador, std::initializer_list<int> valores)
+{
+    int k = 1;
+    for (int v : valores)
+        jugadores[jugador].dados[k++].valor = v;
+}
+
+TEST_F(Dados, SinDadosMarcadosNoHaceNada)
+{
+    PonerCaras(1, {1, 2, 3, 4, 5});
+    mesa.caras = {6, 6, 6};
+
+    EXPECT_FALSE(TirarDados(mesa, 1));
+
+    EXPECT_TRUE(mesa.registro.empty()); // no sound, no pause, no picture, no pump
+    EXPECT_EQ(mesa.caras.size(), 3u);
+    EXPECT_EQ(jugadores[1].dados[3].valor, 3);
+}
+
+TEST_F(Dados, TiraSoloLosMarcadosConSonidoYPausas)
+{
+    PonerCaras(2, {1, 2, 3, 4, 5});
+    for (int k = 1; k <= 5; ++k)
+        MostrarCara(mesa, jugadores[2].dados[k], false);
+    jugadores[2].dados[2].marcado = true;
+    jugadores[2].dados[4].marcado = true;
+    MostrarCara(mesa, jugadores[2].dados[2], true);
+    MostrarCara(mesa, jugadores[2].dados[4], true);
+    Guion(mesa, Tirada({6, 1}));
+    mesa.Limpiar();
+
+    EXPECT_TRUE(TirarDados(mesa, 2));
+
+    ASSERT_GE(mesa.registro.size(), 2u);
+    EXPECT_EQ(mesa.registro[0], "abrir 1 dados.wav");
+    EXPECT_EQ(mesa.registro[1], "tocar 1");
+    std::vector<int> esperadas(20, 60);
+    esperadas.push_back(200);
+    EXPECT_EQ(mesa.pausas, esperadas);
+    EXPECT_TRUE(mesa.caras.empty());
+    EXPECT_EQ(mesa.bombeos, 40); // one per changed die per frame
+
+    // A rolling die shows its grey face in every frame, and nothing else on
+    // the table is touched.
+    for (const auto& l : mesa.registro)
+        if (l.rfind("imagen ", 0) == 0) {
+            EXPECT_TRUE(l.rfind("imagen 22 ", 0) == 0 || l.rfind("imagen 24 ", 0) == 0) << l;
+            EXPECT_LE(std::stoi(l.substr(10)), 6) << l;
+        }
+
+    const int finales[] = {1, 6, 3, 1, 5};
+    for (int k = 1; k <= 5; ++k) {
+        const dado& d = jugadores[2].dados[k];
+        EXPECT_EQ(d.valor, finales[k - 1]) << k;
+        EXPECT_FALSE(d.marcado) << k;
+        EXPECT_EQ(mesa.imagenes[d.imagen], caras[d.valor]) << k;
+    }
+}
+
+TEST_F(Dados, ElSonidoSoloSuenaConSonidoActivo)
+{
+    SonidoActivo = false;
+    mesa.ficherosRotos = {"dados.wav"}; // never touched while the sound is off
+    jugadores[1].dados[1].marcado = true;
+
+    EXPECT_TRUE(TirarDados(mesa, 1));
+
+    for (const auto& l : mesa.registro) {
+        EXPECT_NE(l.rfind("abrir", 0), 0u) << l;
+        EXPECT_NE(l.rfind("tocar", 0), 0u) << l;
+    }
+    EXPECT_EQ(mesa.pausas.size(), 21u);
+}
+
+TEST_F(Dados, SonidoRotoDejaCarasYMarcasComoEstaban)
+{
+    mesa.ficherosRotos = {"dados.wav"};
+    PonerCaras(1, {1, 2, 3, 4, 5});
+    jugadores[1].dados[1].marcado = true;
+    jugadores[1].dados[5].marcado = true;
+
+    EXPECT_THROW(TirarDados(mesa, 1), std::runtime_error);
+
+    EXPECT_TRUE(mesa.pausas.empty());
+    EXPECT_TRUE(mesa.imagenes.empty());
+    EXPECT_EQ(mesa.bombeos, 0);
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(jugadores[1].dados[k].valor, k);
+        EXPECT_EQ(jugadores[1].dados[k].marcado, k == 1 || k == 5);
+    }
+}
+
+TEST_F(Dados, UnClicDuranteLaTiradaParaOSumaUnDado)
+{
+    // Die 2 is unmarked in the first pump after it changed; die 5, unmarked
+    // at the start, is marked in the same pump and rolls in the rest.
+    JugadorActual = 1;
+    for (int k = 1; k <= 3; ++k)
+        jugadores[1].dados[k].marcado = true;
+    mesa.caras = {4, 3}; // frame 1: die 1 shows 4, die 2 shows 3
+    int caraDado2 = 0;
+    mesa.alBombear.push_back([](MesaFalsa&) { return true; }); // after die 1
+    mesa.alBombear.push_back([&](MesaFalsa& m) {               // after die 2
+        caraDado2 = jugadores[1].dados[2].valor;
+        J11Click(m, 2);
+        J11Click(m, 5);
+        return true;
+    });
+
+    EXPECT_TRUE(TirarDados(mesa, 1));
+
+    EXPECT_EQ(caraDado2, 3);
+    const dado& d2 = jugadores[1].dados[2];
+    EXPECT_EQ(d2.valor, 3);
+    EXPECT_EQ(mesa.imagenes[12], caras[3]); // the grey picture the click put up
+    int imagenesDado5 = 0;
+    for (const auto& l : mesa.registro)
+        imagenesDado5 += l.rfind("imagen 15 ", 0) == 0;
+    EXPECT_EQ(imagenesDado5, 1 + 20); // the click's yellow one, then frames 1..20
+    EXPECT_EQ(mesa.imagenes[15], caras[jugadores[1].dados[5].valor]);
+    for (const dado& d : jugadores[1].dados)
+        EXPECT_FALSE(d.marcado);
+}
+
+TEST_F(Dados, SegundaTiradaAnidadaTiraLosMismosDados)
+{
+    // A second "Descarte" while the first roll animates: the inner roll
+    // throws the dice; the outer one finds nothing marked and waits it out.
+    JugadorActual = 1;
+    jugadores[1].dados[3].marcado = true;
+    mesa.alBombear.push_back(Cuando([](MesaFalsa&) { return true; },
+                                    [](MesaFalsa& m) { TirarDados(m, 1); }));
+
+    EXPECT_TRUE(TirarDados(mesa, 1));
+
+    EXPECT_EQ(Contar(mesa.registro, "abrir 1 dados.wav"), 2);
+    EXPECT_EQ(mesa.Pausas(60), 40);
+    EXPECT_EQ(mesa.Pausas(200), 2);
+    EXPECT_EQ(mesa.bombeos, 1 + 20);
+    EXPECT_FALSE(jugadores[1].dados[3].marcado);
+}
+
+TEST_F(Dados, MarcarTurnoIluminaSoloAlJugador)
+{
+    for (int p : {0, 1, 2, 3, 4, 5}) {
+        MesaFalsa m;
+        MarcarTurno(m, p);
+        for (int q = 1; q <= 4; ++q)
+            EXPECT_EQ(m.colores[EtiquetaNombre(q)], q == p ? Color::Lima : Color::Negro)
+                << "turno " << p << ", etiqueta " << q;
+    }
+}
+
+TEST_F(Dados, ClicMarcaElDadoDelJugadorActual)
+{
+    struct Caso {
+        int jugadorActual;
+        int numeroDado;
+    };
+    for (Caso c : {Caso{1, 3}, Caso{2, 1}, Caso{4, 5}}) {
+        SetUp();
+        MesaFalsa m;
+        JugadorActual = c.jugadorActual;
+        PonerCaras(c.jugadorActual, {6, 5, 4, 3, 2});
+        const dado& d = jugadores[c.jugadorActual].dados[c.numeroDado];
+
+        J11Click(m, c.numeroDado);
+        EXPECT_TRUE(d.marcado);
+        EXPECT_EQ(m.imagenes, (std::map<int, int>{{d.imagen, carasMarcadas[d.valor]}}));
+
+        J11Click(m, c.numeroDado);
+        EXPECT_FALSE(d.marcado);
+        EXPECT_EQ(m.imagenes, (std::map<int, int>{{d.imagen, caras[d.valor]}}));
+        EXPECT_TRUE(m.mensajes.empty());
+    }
+}
+
+TEST_F(Dados, ClicIgnoradoEnTurnoAutomaticoYAvisadoEnLaRonda)
+{
+    for (bool ronda : {false, true}) {
+        MesaFalsa m;
+        m.ronda = ronda;
+        Automatico = true;
+        J11Click(m, 1);
+        EXPECT_TRUE(m.registro.empty());
+        EXPECT_FALSE(jugadores[1].dados[1].marcado);
+    }
+
+    Automatico = false;
+    mesa.ronda = true;
+    J11Click(mesa, 4);
+    EXPECT_EQ(mesa.mensajes, std::vector<std::string>{
+                                 "El descarte es Automático. Seleccione el VALOR por el que apuesta."});
+    EXPECT_FALSE(jugadores[1].dados[4].marcado);
+    EXPECT_TRUE(mesa.imagenes.empty());
+}
+
+} // namespace
+} // namespace poquer::prueba

@@ -1,1 +1,369 @@
+// Whole dice-poker matches on the fake table: scripted faces, scripted
+// people, every message and label checked.
+#include "guion_poquer.h"
+
+#include "core/aritmetica.h"
+#include "core/estado.h"
+#include "match/partida.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <stdexcept>
+
+namespace poquer::prueba {
+namespace {
+
+const std::string PlantaUno = "El jugador Sin Nombre se planta.";
+const std::string GanaUno = "Juego para Sin Nombre con REPOQUER de Ases  ";
+
+class Poquer : public MesaPoquer {
+protected:
+    void SetUp() override
+    {
+        MesaPoquer::SetUp();
+        Guion(mesa, Reparto());
+    }
+
+    void Computadoras() { mesa.cajas = {"", "", "", "", ""}; }
+
+    // A two-player hand started by seat 1, both played by the computer:
+    // seat 1 throws five As and stands at once; seat 2 throws an escalera,
+    // keeps its K and ends with a pair of Negros.
+    void ManoGanaUno()
+    {
+        Guion(mesa, Tirada({1, 1, 1, 1, 1}));
+        Guion(mesa, Tirada({2, 3, 4, 5, 6}));
+        Guion(mesa, Tirada({6, 6, 5, 4}));
+    }
+
+    // Faces nobody should draw: a match that ends early leaves them.
+    void Centinela() { mesa.caras.insert(mesa.caras.end(), {6, 6, 6, 6, 6}); }
+};
+
+TEST_F(Poquer, DosComputadorasHastaLaRuina)
+{
+    Computadoras();
+    for (int mano = 1; mano <= 10; ++mano)
+        ManoGanaUno();
+
+    PartidaPoquer(mesa);
+
+    std::vector<std::string> esperados;
+    for (int mano = 1; mano <= 10; ++mano) {
+        esperados.push_back(PlantaUno);
+        esperados.push_back(GanaUno);
+    }
+    esperados.push_back("Jugador 2 ha sido Desplumado. UHHHHH!");
+    EXPECT_EQ(mesa.mensajes, esperados);
+    EXPECT_TRUE(mesa.caras.empty());
+    EXPECT_EQ(jugadores[1].dinero, 200000);
+    EXPECT_EQ(jugadores[2].dinero, 0);
+    EXPECT_EQ(Texto(Etiqueta::Label5), "$200000");
+    EXPECT_EQ(Texto(Etiqueta::Label6), "$0");
+    EXPECT_EQ(Texto(Etiqueta::lmesa), "20000"); // the pot last won stays shown
+    EXPECT_FALSE(Cancelado);
+
+    // A stand in round 1 ends the discarding after the round: no hand ever
+    // reached a second round.
+    for (const auto& t : Historia(mesa, Etiqueta::LRonda))
+        EXPECT_TRUE(t == "Descarte 0" || t == "Descarte 1") << t;
+
+    // The stand turn itself: buttons off, highlight, pump and 100 ms; the
+    // message; 1000 ms; then the move to the next seat with its pump and
+    // 100 ms. Seat 2 still plays its turn of the round after the stand.
+    const std::vector<std::string> turno = {
+        "deshabilitar 0", "deshabilitar 1", "bombear", "pausa 100", "mensaje " + PlantaUno,
+        "pausa 1000", "bombear", "pausa 100", "deshabilitar 0", "deshabilitar 1", "bombear", "pausa 100",
+    };
+    EXPECT_NE(std::search(mesa.registro.begin(), mesa.registro.end(), turno.begin(), turno.end()),
+              mesa.registro.end());
+}
+
+TEST_F(Poquer, EmpateDejaElBoteParaLaSiguienteMano)
+{
+    // Five As each: neither may stand against the other, both "throw" with
+    // nothing marked, twice, and tie.
+    Computadoras();
+    Guion(mesa, Tirada({1, 1, 1, 1, 1}));
+    Guion(mesa, Tirada({1, 1, 1, 1, 1}));
+    ManoGanaUno();
+    Centinela();
+    mesa.alMensaje = [](MesaFalsa&, const std::string& t) {
+        if (t.rfind("Juego para", 0) == 0)
+            Cancelado = true; // stop after the second hand
+    };
+
+    PartidaPoquer(mesa);
+
+    EXPECT_EQ(mesa.mensajes,
+              (std::vector<std::string>{
+                  "Hay Empate (REPOQUER de Ases  ). Se deja el dinero en la mesa para la proxima jugada.",
+                  PlantaUno, GanaUno}));
+    const auto botes = Historia(mesa, Etiqueta::lmesa);
+    ASSERT_GE(botes.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(botes.begin(), botes.begin() + 4),
+              (std::vector<std::string>{"10000", "20000", "30000", "40000"}));
+    EXPECT_EQ(Historia(mesa, Etiqueta::Label5)[3], "$120000");
+    const auto rondas = Historia(mesa, Etiqueta::LRonda);
+    EXPECT_EQ(std::vector<std::string>(rondas.begin(), rondas.begin() + 5),
+              (std::vector<std::string>{"Descarte 0", "Descarte 0", "Descarte 1", "Descarte 2", "Descarte 0"}));
+    EXPECT_EQ(mesa.caras.size(), 5u);
+}
+
+TEST_F(Poquer, TurnoHumanoConDescarteYMePlanto)
+{
+    // Seat 1 is a person (its name box holds "Sin Nombre"), seat 2 the
+    // computer.
+    Guion(mesa, Tirada({2, 2, 3, 4, 5}));
+    Guion(mesa, Tirada({6, 6, 5, 4, 3}));
+    Guion(mesa, Tirada({2, 1, 1})); // seat 1 throws dice 3, 4 and 5: a full of Reyes
+    Guion(mesa, Tirada({6, 5, 5})); // seat 2 keeps its Negros
+    Guion(mesa, Tirada({4, 3}));    // round 2: seat 2 throws its pair
+    Centinela();
+
+    bool seguiaAbierto = false;
+    mesa.alBombear = {
+        Cuando(EsperaHumano(1, 1), [](MesaFalsa& m) { Button1Click(m); }),
+        Cuando(EsperaHumano(1, 1),
+               [&](MesaFalsa& m) {
+                   // The refusal left the turn open with both buttons on.
+                   seguiaAbierto = m.habilitados[Control::Button2];
+                   for (int k : {3, 4, 5})
+                       J11Click(m, k);
+                   Button1Click(m);
+               }),
+        Cuando(EsperaHumano(1, 2),
+               [&](MesaFalsa& m) {
+                   J11Click(m, 1);
+                   Button2Click(m);
+               }),
+    };
+    mesa.alMensaje = [](MesaFalsa&, const std::string& t) {
+        if (t.rfind("Juego para", 0) == 0)
+            Cancelado = true;
+    };
+
+    PartidaPoquer(mesa);
+
+    EXPECT_TRUE(mesa.alBombear.empty());
+    EXPECT_TRUE(seguiaAbierto);
+    EXPECT_EQ(mesa.mensajes, (std::vector<std::string>{"No hay dados seleccionados para descartar.",
+                                                       "Juego para Sin Nombre con FULL de Reyes "}));
+    EXPECT_EQ(mesa.caras.size(), 5u);
+    EXPECT_EQ(Historia(mesa, Etiqueta::Label5)[2], "$110000");
+    // Both rounds were played: nobody stood in round 1.
+    const auto rondas = Historia(mesa, Etiqueta::LRonda);
+    EXPECT_NE(std::find(rondas.begin(), rondas.end(), "Descarte 2"), rondas.end());
+    // The die marked before standing stays marked and yellow.
+    const dado& d1 = jugadores[1].dados[1];
+    EXPECT_TRUE(d1.marcado);
+    EXPECT_EQ(mesa.imagenes[11], carasMarcadas[d1.valor]);
+    EXPECT_FALSE(mesa.habilitados[Control::Button1]);
+    EXPECT_FALSE(mesa.habilitados[Control::Button2]);
+}
+
+TEST_F(Poquer, ApuestaQueNoSePuedePagar)
+{
+    Computadoras();
+    ManoGanaUno();
+    Centinela();
+    mesa.alMensaje = [](MesaFalsa&, const std::string& t) {
+        if (t == GanaUno)
+            Apuesta = 100000; // seat 1 can pay it, seat 2 cannot
+    };
+
+    PartidaPoquer(mesa);
+
+    EXPECT_EQ(mesa.mensajes.back(), "Jugador 2 ha perdido. No tiene dinero para hacer esta apuesta. UHHHHH!");
+    EXPECT_TRUE(Cancelado);
+    EXPECT_EQ(jugadores[1].dinero, 10000);
+    EXPECT_EQ(jugadores[2].dinero, -10000);
+    EXPECT_EQ(Texto(Etiqueta::Label5), "$10000");
+    EXPECT_EQ(Texto(Etiqueta::Label6), "$90000"); // the old money stays shown
+    EXPECT_EQ(Texto(Etiqueta::lmesa), "200000");  // the unpaid stake is counted
+    EXPECT_EQ(mesa.caras.size(), 5u);
+}
+
+TEST_F(Poquer, ApuestaCambiadaAValoresExtremos)
+{
+    // The bet is changed once the first hand is won: seat 1 then holds
+    // 110000, seat 2 90000, and the pot is empty.
+    struct Caso {
+        std::int32_t apuesta;
+        std::string ultimo; // last message
+        std::string bote;   // lmesa at the end
+        std::int32_t dinero1, dinero2;
+    };
+    const Caso casos[] = {
+        // Played on; stopped after hand 2 and the stakes of hand 3.
+        {0, GanaUno, "0", 110000, 90000},
+        {-5, GanaUno, "-10", 110000, 90010},
+        // Seat 1 cannot pay: only its stake reaches the pot.
+        {INT32_MAX, "Sin Nombre ha perdido. No tiene dinero para hacer esta apuesta. UHHHHH!", "2147483647",
+         110000 - INT32_MAX, 90000},
+        {INT32_MIN, "Sin Nombre ha perdido. No tiene dinero para hacer esta apuesta. UHHHHH!", "-2147483648",
+         Restar32(110000, INT32_MIN), 90000},
+        {-INT32_MAX, "Sin Nombre ha perdido. No tiene dinero para hacer esta apuesta. UHHHHH!", "-2147483647",
+         Restar32(110000, -INT32_MAX), 90000},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.apuesta);
+        SetUp();
+        mesa = MesaLimitada{};
+        Guion(mesa, Reparto());
+        Computadoras();
+        ManoGanaUno();
+        ManoGanaUno();
+        int ganadas = 0;
+        mesa.alMensaje = [&](MesaFalsa&, const std::string& t) {
+            if (t == GanaUno && ++ganadas == 1)
+                Apuesta = c.apuesta;
+            else if (t == GanaUno)
+                Cancelado = true;
+        };
+
+        PartidaPoquer(mesa);
+
+        EXPECT_EQ(mesa.mensajes.back(), c.ultimo);
+        EXPECT_EQ(Texto(Etiqueta::lmesa), c.bote);
+        EXPECT_EQ(jugadores[1].dinero, c.dinero1);
+        EXPECT_EQ(jugadores[2].dinero, c.dinero2);
+    }
+}
+
+TEST_F(Poquer, CancelarMientrasEsperaUnHumano)
+{
+    Guion(mesa, Tirada({2, 2, 3, 4, 5}));
+    Guion(mesa, Tirada({6, 6, 5, 4, 3}));
+    Centinela();
+    mesa.alBombear = {Cuando(EsperaHumano(1, 1), [](MesaFalsa& m) { CancelarJuegoenCurso1Click(m); })};
+
+    PartidaPoquer(mesa);
+
+    EXPECT_EQ(mesa.mensajes, std::vector<std::string>{"Se ha CANCELADO la Partida en Curso."});
+    // The wait's pause, then nothing: seat 2 never moves.
+    ASSERT_GE(mesa.registro.size(), 2u);
+    EXPECT_EQ(mesa.registro[mesa.registro.size() - 2], "mensaje Se ha CANCELADO la Partida en Curso.");
+    EXPECT_EQ(mesa.registro.back(), "pausa 100");
+    EXPECT_EQ(mesa.caras.size(), 5u);
+    EXPECT_EQ(JugadorActual, 1);
+    EXPECT_TRUE(Cancelado);
+    EXPECT_FALSE(mesa.habilitados[Control::Button1]);
+    EXPECT_FALSE(mesa.habilitados[Control::Button2]);
+}
+
+TEST_F(Poquer, SonidoRotoEnLaTiradaDeLaPartidaLaTermina)
+{
+    mesa.ficherosRotos = {"dados.wav"};
+
+    EXPECT_THROW(PartidaPoquer(mesa), std::runtime_error);
+
+    EXPECT_TRUE(mesa.mensajes.empty());
+    EXPECT_EQ(mesa.Pausas(60), 0);
+    EXPECT_FALSE(Cancelado);
+    // The first roll was abandoned before its first frame: seat 1's dice
+    // keep the dealt faces, marked for the roll.
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(jugadores[1].dados[k].valor, k);
+        EXPECT_TRUE(jugadores[1].dados[k].marcado);
+    }
+}
+
+TEST_F(Poquer, SonidoRotoEnUnaTiradaDeComputadoraTerminaLaPartida)
+{
+    // Seat 1's trio cannot stand against seat 2's escalera: it marks its
+    // two odd dice, and the sound breaks while it does.
+    Computadoras();
+    Guion(mesa, Tirada({1, 1, 1, 2, 3}));
+    Guion(mesa, Tirada({2, 3, 4, 5, 6}));
+    mesa.alBombear = {Cuando([](MesaFalsa&) { return NumDescarte == 2 && Automatico; },
+                             [](MesaFalsa& m) { m.ficherosRotos = {"dados.wav"}; })};
+
+    EXPECT_THROW(PartidaPoquer(mesa), std::runtime_error);
+
+    EXPECT_TRUE(mesa.mensajes.empty());
+    EXPECT_EQ(mesa.Pausas(1000), 0); // the turn never finished
+    EXPECT_EQ(JugadorActual, 1);
+    EXPECT_EQ(jugadores[1].dados[4].valor, 2);
+    EXPECT_EQ(jugadores[1].dados[5].valor, 3);
+    EXPECT_TRUE(jugadores[1].dados[4].marcado);
+    EXPECT_TRUE(jugadores[1].dados[5].marcado);
+}
+
+TEST_F(Poquer, SonidoRotoEnDescarteDejaElTurnoAbierto)
+{
+    Guion(mesa, Tirada({2, 2, 3, 4, 5}));
+    Guion(mesa, Tirada({6, 6, 5, 4, 3}));
+    Centinela();
+    bool error = false, abierto = false;
+    mesa.alBombear = {
+        Cuando(EsperaHumano(1, 1),
+               [&](MesaFalsa& m) {
+                   J11Click(m, 2);
+                   m.ficherosRotos = {"dados.wav"};
+                   try {
+                       Button1Click(m);
+                   } catch (const std::runtime_error&) {
+                       error = true; // what the window's guard catches
+                   }
+                   m.ficherosRotos.clear();
+               }),
+        Cuando(EsperaHumano(1, 1),
+               [&](MesaFalsa& m) {
+                   const dado& d = jugadores[1].dados[2];
+                   abierto = m.habilitados[Control::Button2] && d.marcado && d.valor == 2 &&
+                             m.imagenes[12] == carasMarcadas[2];
+                   CancelarJuegoenCurso1Click(m);
+               }),
+    };
+
+    PartidaPoquer(mesa);
+
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(mesa.caras.size(), 5u);
+}
+
+TEST_F(Poquer, DineroMasBoteSeConservaEnCadaMano)
+{
+    for (unsigned semilla = 1; semilla <= 24; ++semilla) {
+        SetUp();
+        mesa = MesaLimitada{};
+        mesa.generador.seed(semilla);
+        Computadoras();
+        const std::int32_t n = 2 + static_cast<std::int32_t>(semilla % 3);
+        NumJugadores = n;
+        SCOPED_TRACE("semilla " + std::to_string(semilla) + ", jugadores " + std::to_string(n));
+
+        int manos = 0;
+        bool empate = false, arruinado = false;
+        mesa.alMensaje = [&](MesaFalsa& m, const std::string& t) {
+            const std::int32_t bote = std::stoi(m.textos[Etiqueta::lmesa]);
+            std::int32_t suma = 0;
+            for (int i = 1; i <= n; ++i) {
+                suma += jugadores[i].dinero;
+                EXPECT_EQ(m.textos[EtiquetaDinero(i)], "$" + std::to_string(jugadores[i].dinero));
+            }
+            const bool liquidacion = t.rfind("Juego para", 0) == 0 || t.rfind("Hay Empate", 0) == 0;
+            if (liquidacion) {
+                ++manos;
+                EXPECT_EQ(suma + bote, 100000 * n) << "mano " << manos;
+                empate = t.rfind("Hay Empate", 0) == 0;
+            } else if (t.find("Desplumado") != std::string::npos) {
+                arruinado = true;
+                EXPECT_EQ(suma + (empate ? bote : 0), 100000 * n);
+            }
+        };
+
+        PartidaPoquer(mesa);
+
+        EXPECT_TRUE(arruinado);
+        EXPECT_GT(manos, 0);
+    }
+}
+
+} // namespace
+} // namespace poquer::prueba
