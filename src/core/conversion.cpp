@@ -8,8 +8,9 @@ namespace {
 
 bool EsBlanco(char c)
 {
-    // Control characters count as blanks too, as in the classic conversion.
-    return c == ' ' || (static_cast<unsigned char>(c) < 0x20 && c != '\0');
+    // A tab pasted in front of the number is as blank as a space; other
+    // control characters are not blanks and make the text no number.
+    return c == ' ' || c == '\t';
 }
 
 } // namespace
@@ -17,7 +18,13 @@ bool EsBlanco(char c)
 std::int32_t TextoAEntero(const std::string& texto)
 {
     auto fallo = [&texto]() {
-        return ErrorConversion("'" + texto + "' no es un valor entero válido.");
+        // The report reads the error through what(), which ends at the first
+        // NUL: a NUL in the box is shown as the symbol for null (U+2400), so
+        // the report still names the whole text and ends as it should.
+        std::string nombrado;
+        for (const char c : texto)
+            nombrado += c == '\0' ? std::string("\xe2\x90\x80") : std::string(1, c);
+        return ErrorConversion("'" + nombrado + "' no es un valor entero válido.");
     };
 
     std::size_t i = 0;
