@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace poquer {
 
@@ -14,6 +15,11 @@ namespace poquer {
 void AbrirAudio();
 // Closes the device and everything open on it; at the end of the program.
 void CerrarAudio();
+// The SoundFonts tried in turn for MIDI, the first that exists is used
+// (Debian's TimGM6mb and its default-GM links when the list is empty, as it
+// is unless told otherwise). Read when the synthesizer starts: at the first
+// MIDI file after AbrirAudio.
+void FijarSoundFonts(std::vector<std::string> rutas);
 
 class MediaPlayer {
 public:
@@ -33,6 +39,7 @@ public:
 
     bool CanPlay() const;
     // From the current position, or from the beginning when at the end.
+    // Play and Stop throw when nothing is open.
     void Play();
     // Stops pulling samples, so Play resumes where it stopped.
     void Stop();

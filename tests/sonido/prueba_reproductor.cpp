@@ -1,0 +1,428 @@
+// The media player on the dummy audio driver: WAV and MIDI playing, their
+// length and position, stop and resume, and the errors of bad files.
+#include "comun.h"
+#include "ui/reproductor.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <stdexcept>
+
+namespace poquer {
+namespace {
+
+using namespace prueba;
+
+class Reproductor : public ::testing::Test {
+protected:
+    void SetUp() override { AbrirAudio(); }
+
+    CarpetaTemporal carpeta;
+};
+
+std::string TextoDeError(const std::function<void()>& accion)
+{
+    try {
+        accion();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "(ningún error)";
+}
+
+// ---------------------------------------------------------------- WAV
+
+TEST_F(Reproductor, WavSuenaHastaElFinalYUnNuevoPlayEmpiezaDesdeElPrincipio)
+{
+    MediaPlayer p;
+    p.SetFileName(carpeta.Crear("dados.wav", WavConstante(44100, 13230, 1000)));  // 300 ms
+    p.Open();
+    ASSERT_TRUE(p.IsOpen());
+    EXPECT_TRUE(p.CanPlay());
+    EXPECT_EQ(p.Length(), 300);
+    EXPECT_EQ(p.Position(), 0);
+
+    p.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() > 0; }));
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() == p.Length(); }));
+    Dormir(50);
+    EXPECT_EQ(p.Position(), p.Length()) << "the position never passes the length";
+
+    p.Play();  // at the end: from the beginning
+    EXPECT_LT(p.Position(), p.Length());
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() == p.Length(); }));
+}
+
+TEST_F(Reproductor, WavReabiertoAMitadVuelveAEmpezar)
+{
+    MediaPlayer p;
+    p.SetFileName(carpeta.Crear("largo.wav", WavConstante(44100, 88200, 1000)));  // 2 s
+    p.Open();
+    p.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() >= 300; }));
+    p.Open();
+    EXPECT_EQ(p.Position(), 0);
+    p.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() > 0; }));
+    EXPECT_LT(p.Position(), 300);
+}
+
+TEST_F(Reproductor, WavParadoSeQuedaQuietoYSigueDondeParo)
+{
+    MediaPlayer p;
+    p.SetFileName(carpeta.Crear("largo.wav", WavConstante(44100, 88200, 1000)));
+    p.Open();
+    p.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() >= 200; }));
+    p.Stop();
+    const auto parado = p.Position();
+    Dormir(200);
+    EXPECT_EQ(p.Position(), parado);
+
+    p.Play();
+    EXPECT_GE(p.Position(), parado);
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() > parado; }));
+    p.Stop();
+    p.Stop();  // twice is harmless
+}
+
+TEST_F(Reproductor, LaVozSuenaEnSuReproductorMientrasSuenanLosDados)
+{
+    MediaPlayer dados, voz;
+    dados.SetFileName(carpeta.Crear("dados.wav", WavConstante(44100, 44100, 1000)));  // 1 s
+    voz.SetFileName(carpeta.Crear("as.wav", WavConstante(44100, 22050, 2000)));       // 500 ms
+    dados.Open();
+    voz.Open();
+    dados.Play();
+    voz.Play();
+    // Both advance at once: neither waits for the other.
+    ASSERT_TRUE(EsperarHasta([&] { return voz.Position() >= 100; }));
+    EXPECT_GT(dados.Position(), 0);
+    EXPECT_LT(dados.Position(), dados.Length());
+    ASSERT_TRUE(EsperarHasta([&] { return voz.Position() == voz.Length(); }));
+    EXPECT_LT(dados.Position(), dados.Length());
+    ASSERT_TRUE(EsperarHasta([&] { return dados.Position() == dados.Length(); }));
+}
+
+TEST_F(Reproductor, ElNombreSeBuscaEnElDirectorioDeTrabajo)
+{
+    carpeta.Crear("dados.wav", WavConstante(22050, 2205, 1000));  // 100 ms at another rate
+    const auto antes = std::filesystem::current_path();
+    std::filesystem::current_path(carpeta.Raiz());
+    MediaPlayer p;
+    p.SetFileName("dados.wav");
+    EXPECT_NO_THROW(p.Open());
+    std::filesystem::current_path(antes);
+    EXPECT_EQ(p.FileName(), "dados.wav");
+    EXPECT_EQ(p.Length(), 100) << "the length is the file's, whatever the device's rate";
+}
+
+// ---------------------------------------------------------------- MIDI
+
+TEST_F(Reproductor, MidiLongitudEnTicksPosicionYFinal)
+{
+    MediaPlayer p;
+    // 4 quarter notes of 96 ticks at 250 ms each: one second.
+    p.SetFileName(carpeta.Crear("m1.mid", MelodiaCorta(4, 96, 250000)));
+    p.Open();
+    EXPECT_TRUE(p.CanPlay());
+    EXPECT_EQ(p.Length(), 4 * 96);
+    EXPECT_EQ(p.Position(), 0);
+    Dormir(100);
+    EXPECT_EQ(p.Position(), 0) << "an opened track waits for play";
+
+    p.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() > 0; }));
+    EXPECT_LT(p.Position(), p.Length());
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() == p.Length(); }));
+    Dormir(100);
+    EXPECT_EQ(p.Position(), p.Length()) << "held at the end while the last notes fade";
+
+    p.Play();  // at the end: from the beginning
+    EXPECT_LT(p.Position(), p.Length());
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() > 0 && p.Position() < p.Length(); }));
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() == p.Length(); }));
+}
+
+TEST_F(Reproductor, MidiParadoSeQuedaQuietoYSigueDondeParo)
+{
+    MediaPlayer p;
+    p.SetFileName(carpeta.Crear("m2.mid", MelodiaCorta(16, 96, 250000)));  // 4 s
+    p.Open();
+    p.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() >= 96; }));
+    p.Stop();
+    const auto parado = p.Position();
+    Dormir(250);
+    EXPECT_EQ(p.Position(), parado);
+    p.Stop();
+    EXPECT_EQ(p.Position(), parado);
+
+    p.Play();
+    EXPECT_GE(p.Position(), parado);
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() > parado; }));
+    EXPECT_LT(p.Position(), parado + 96) << "the same track goes on, not a new start";
+    EXPECT_EQ(p.Length(), 16 * 96);
+}
+
+TEST_F(Reproductor, UnNuevoOpenReemplazaLaPistaQueSonaba)
+{
+    MediaPlayer p;
+    p.SetFileName(carpeta.Crear("m3.mid", MelodiaCorta(16, 96, 250000)));
+    p.Open();
+    p.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() >= 96; }));
+
+    p.SetFileName(carpeta.Crear("m4.mid", MelodiaCorta(6, 120, 250000)));
+    p.Open();
+    EXPECT_EQ(p.Length(), 6 * 120);
+    EXPECT_EQ(p.Position(), 0);
+    Dormir(150);
+    EXPECT_EQ(p.Position(), 0) << "the new track waits for play";
+    p.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() > 0; }));
+}
+
+TEST_F(Reproductor, DosReproductoresMidiNoSeArrastranElUnoAlOtro)
+{
+    MediaPlayer a, b;
+    a.SetFileName(carpeta.Crear("a.mid", MelodiaCorta(16, 96, 250000)));
+    b.SetFileName(carpeta.Crear("b.mid", MelodiaCorta(16, 96, 250000)));
+    a.Open();
+    b.Open();
+    a.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return a.Position() >= 48; }));
+    a.Stop();
+    const auto parado = a.Position();
+    b.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return b.Position() >= 96; }));
+    EXPECT_EQ(a.Position(), parado) << "a stopped track stands still while another plays";
+    a.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return a.Position() > parado; }));
+    EXPECT_LT(a.Position(), parado + 96);
+}
+
+TEST_F(Reproductor, MidiSinNotasDuraCeroYEstaSiempreAlFinal)
+{
+    MediaPlayer p;
+    p.SetFileName(carpeta.Crear("vacia.mid", Smf(96, 500000, {})));
+    p.Open();
+    EXPECT_EQ(p.Length(), 0);
+    p.Play();
+    Dormir(50);
+    EXPECT_EQ(p.Position(), 0);
+    p.Play();
+    EXPECT_EQ(p.Position(), p.Length());
+}
+
+// ---------------------------------------------------------------- errors
+
+// What SDL_mixer itself says of a file that is not a sound it can read.
+std::string TextoDeSdlMixer(const std::string& ruta)
+{
+    SDL_RWops* rw = SDL_RWFromFile(ruta.c_str(), "rb");
+    if (rw == nullptr)
+        return SDL_GetError();
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (chunk != nullptr) {
+        Mix_FreeChunk(chunk);
+        return "(SDL_mixer lo acepta)";
+    }
+    return Mix_GetError();
+}
+
+struct CasoMalo {
+    const char* que;
+    const char* nombre;
+    Bytes datos;
+    bool existe;
+};
+
+Bytes Cortado(Bytes b, std::size_t n)
+{
+    b.resize(n);
+    return b;
+}
+
+Bytes Texto(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// Test names and messages that say which file was meant.
+template <typename Caso>
+std::string NombreDelCaso(const ::testing::TestParamInfo<Caso>& info)
+{
+    std::string nombre = info.param.nombre;
+    for (char& c : nombre)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return nombre;
+}
+void PrintTo(const CasoMalo& caso, std::ostream* os) { *os << caso.nombre; }
+
+class FicheroMaloWav : public Reproductor, public ::testing::WithParamInterface<CasoMalo> {};
+
+TEST_P(FicheroMaloWav, FallaConElTextoDeSdlYNoDejaNadaAbierto)
+{
+    const CasoMalo& caso = GetParam();
+    const std::string ruta =
+        caso.existe ? carpeta.Crear(caso.nombre, caso.datos) : carpeta.Ruta(caso.nombre);
+    MediaPlayer p;
+    p.SetFileName(carpeta.Crear("bueno.wav", WavConstante(44100, 4410, 1000)));
+    p.Open();
+    p.SetFileName(ruta);
+
+    const std::string texto = TextoDeError([&] { p.Open(); });
+    EXPECT_EQ(texto, TextoDeSdlMixer(ruta)) << caso.que;
+    EXPECT_FALSE(texto.empty());
+    EXPECT_FALSE(p.IsOpen());
+    EXPECT_FALSE(p.CanPlay());
+    EXPECT_THROW(p.Length(), std::runtime_error);
+    EXPECT_THROW(p.Position(), std::runtime_error);
+    EXPECT_THROW(p.Play(), std::runtime_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FicheroMaloWav,
+    ::testing::Values(
+        CasoMalo{"missing", "no_esta.wav", {}, false},
+        CasoMalo{"empty", "vacio.wav", {}, true},
+        CasoMalo{"header cut short", "cortado.wav", Cortado(WavConstante(44100, 4410, 1), 20), true},
+        CasoMalo{"text", "texto.wav", Texto("Esto no es un sonido, es un texto cualquiera.\n"), true},
+        CasoMalo{"a picture", "dibujo.wav",
+                 Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 32},
+                 true}),
+    NombreDelCaso<CasoMalo>);
+
+TEST_F(Reproductor, UnFicheroQueFaltaSeNombraComoLoDiceSdl)
+{
+    MediaPlayer p;
+    p.SetFileName("no_esta_aqui.wav");
+    EXPECT_EQ(TextoDeError([&] { p.Open(); }), "Couldn't open no_esta_aqui.wav");
+}
+
+struct CasoMidi {
+    const char* que;
+    const char* nombre;
+    Bytes datos;
+    bool existe;
+    std::string texto;  // empty: the text names the file
+};
+
+void PrintTo(const CasoMidi& caso, std::ostream* os) { *os << caso.nombre; }
+
+class FicheroMaloMidi : public Reproductor, public ::testing::WithParamInterface<CasoMidi> {};
+
+TEST_P(FicheroMaloMidi, FallaConElTextoDeLaBibliotecaYNoDejaNadaAbierto)
+{
+    const CasoMidi& caso = GetParam();
+    const std::string ruta =
+        caso.existe ? carpeta.Crear(caso.nombre, caso.datos) : carpeta.Ruta(caso.nombre);
+    MediaPlayer p;
+    p.SetFileName(carpeta.Crear("buena.mid", MelodiaCorta(8)));
+    p.Open();
+    p.Play();
+    p.SetFileName(ruta);
+
+    const std::string texto = TextoDeError([&] { p.Open(); });
+    if (caso.texto.empty())
+        EXPECT_NE(texto.find(ruta), std::string::npos) << caso.que << ": " << texto;
+    else
+        EXPECT_EQ(texto, caso.texto) << caso.que;
+    EXPECT_FALSE(p.IsOpen());
+    EXPECT_FALSE(p.CanPlay());
+    EXPECT_THROW(p.Length(), std::runtime_error);
+    EXPECT_THROW(p.Stop(), std::runtime_error);
+
+    // The player is not spoilt: a good file opens again.
+    p.SetFileName(carpeta.Ruta("buena.mid"));
+    EXPECT_NO_THROW(p.Open());
+    EXPECT_EQ(p.Length(), 8 * 96);
+}
+
+Bytes MidiCortado()
+{
+    Bytes b = MelodiaCorta(8);
+    b.resize(b.size() - 20);
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FicheroMaloMidi,
+    ::testing::Values(
+        CasoMidi{"missing", "no_esta.mid", {}, false, ""},
+        CasoMidi{"empty", "vacio.mid", {}, true, ""},
+        CasoMidi{"truncated", "cortado.mid", MidiCortado(), true, "Unexpected end of file"},
+        CasoMidi{"a WAV file", "sonido.mid", WavConstante(44100, 441, 5), true,
+                 "Doesn't look like a MIDI file: invalid MThd header"},
+        CasoMidi{"text", "texto.mid", Texto("MThd pero nada más que texto, ni pistas ni nada.\n"), true,
+                 "Doesn't look like a MIDI file: invalid MThd header"}),
+    NombreDelCaso<CasoMidi>);
+
+TEST_F(Reproductor, UnMidiQueFaltaSeNombraComoLoDiceSdl)
+{
+    MediaPlayer p;
+    p.SetFileName("no_esta_aqui.mid");
+    EXPECT_EQ(TextoDeError([&] { p.Open(); }), "Couldn't open no_esta_aqui.mid");
+}
+
+TEST_F(Reproductor, SinNadaAbiertoLasOperacionesFallanConTextoPropio)
+{
+    MediaPlayer p;
+    EXPECT_FALSE(p.IsOpen());
+    EXPECT_FALSE(p.CanPlay());
+    for (const auto& operacion : std::vector<std::function<void()>>{
+             [&] { p.Play(); }, [&] { p.Stop(); }, [&] { (void)p.Length(); },
+             [&] { (void)p.Position(); }}) {
+        EXPECT_EQ(TextoDeError(operacion), "El reproductor no tiene ningún fichero abierto");
+    }
+    p.Close();  // closing nothing is harmless
+}
+
+TEST_F(Reproductor, SinSoundFontElMidiFallaNombrandolaYElWavSigueSonando)
+{
+    const std::string falta = carpeta.Ruta("no_hay.sf2");
+    FijarSoundFonts({falta});
+    CerrarAudio();
+    AbrirAudio();
+    MediaPlayer musica, dados;
+    musica.SetFileName(carpeta.Crear("m1.mid", MelodiaCorta(4)));
+    const std::string texto = TextoDeError([&] { musica.Open(); });
+    EXPECT_NE(texto.find(falta), std::string::npos) << texto;
+    EXPECT_FALSE(musica.IsOpen());
+
+    dados.SetFileName(carpeta.Crear("dados.wav", WavConstante(44100, 4410, 1000)));
+    EXPECT_NO_THROW(dados.Open());
+
+    const std::string rota = carpeta.Crear("rota.sf2", Texto("RIFF y nada más"));
+    FijarSoundFonts({rota});
+    EXPECT_NE(TextoDeError([&] { musica.Open(); }), "(ningún error)");
+
+    FijarSoundFonts({});
+    EXPECT_NO_THROW(musica.Open()) << "the synth is made on the next MIDI file";
+    EXPECT_EQ(musica.Length(), 4 * 96);
+}
+
+TEST_F(Reproductor, CerrarElAudioCierraLoAbiertoYSePuedeVolverAAbrir)
+{
+    MediaPlayer musica, dados;
+    musica.SetFileName(carpeta.Crear("m1.mid", MelodiaCorta(8)));
+    dados.SetFileName(carpeta.Crear("dados.wav", WavConstante(44100, 44100, 1000)));
+    musica.Open();
+    dados.Open();
+    musica.Play();
+    dados.Play();
+    CerrarAudio();
+    EXPECT_FALSE(musica.IsOpen());
+    EXPECT_FALSE(dados.IsOpen());
+    CerrarAudio();  // twice is harmless
+
+    musica.Open();  // opens the device again by itself
+    EXPECT_TRUE(musica.CanPlay());
+    dados.Open();
+    dados.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return dados.Position() > 0; }));
+}
+
+} // namespace
+} // namespace poquer
