@@ -1,1 +1,222 @@
-// placeholder
+#include "tform2.h"
+
+#include "controles.h"
+#include "informe.h"
+#include "mesa_qt.h"
+#include "tform1.h"
+
+#include "core/conversion.h"
+#include "core/estado.h"
+#include "match/partida.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace poquer {
+
+namespace {
+
+constexpr FichaControl FichasForm2[] = {
+    {Tipo::Grupo, "GroupBox2", nullptr, 16, 8, 345, 49, "Tipo de Juego"},
+    {.tipo = Tipo::Radio, .nombre = "RadioButton1", .padre = "GroupBox2", .x = 32, .y = 20, .ancho = 113, .alto = 17,
+     .texto = "Poker de Dados", .marcado = true},
+    {Tipo::Radio, "RadioButton2", "GroupBox2", 208, 16, 113, 25, "La Ronda"},
+
+    {Tipo::Grupo, "GroupBox3", nullptr, 16, 64, 345, 153, "Jugadores"},
+    {Tipo::Etiqueta, "Label2", "GroupBox3", 16, 20, 0, 0, "Jugador 1"},
+    {Tipo::Etiqueta, "Label3", "GroupBox3", 16, 44, 0, 0, "Jugador 2"},
+    {Tipo::Etiqueta, "Label4", "GroupBox3", 16, 68, 0, 0, "Jugador 3"},
+    {Tipo::Etiqueta, "Label5", "GroupBox3", 16, 92, 0, 0, "Jugador 4"},
+    {Tipo::Caja, "Edit1", "GroupBox3", 80, 16, 105, 21, "Sin Nombre"},
+    {Tipo::Caja, "Edit2", "GroupBox3", 80, 40, 105, 21},
+    {Tipo::Caja, "Edit3", "GroupBox3", 80, 64, 105, 21},
+    {Tipo::Caja, "Edit4", "GroupBox3", 80, 88, 105, 21},
+    {Tipo::Etiqueta, "Label7", "GroupBox3", 32, 119, 293, 26,
+     "Los jugadores que no tengan nombre estarán controlados por el ordenador y jugarán de forma automática.",
+     Letra::Normal, Qt::AlignLeft | Qt::AlignTop, Tinta::Rojo},
+    {Tipo::Grupo, "GroupBox1", "GroupBox3", 192, 16, 145, 89, "Nº de Jugadores."},
+    {Tipo::Etiqueta, "Label1", "GroupBox1", 44, 32, 0, 0, "Jugadores: 2"},
+    {Tipo::Barra, "ScrollBar1", "GroupBox1", 24, 56, 97, 17},
+
+    {Tipo::Etiqueta, "Label6", nullptr, 24, 228, 0, 0, "Cuantía de la Apuesta:"},
+    {Tipo::Caja, "Edit5", nullptr, 144, 224, 105, 21, "10000"},
+    {.tipo = Tipo::Casilla, .nombre = "CheckBox1", .padre = nullptr, .x = 280, .y = 224, .ancho = 73, .alto = 17,
+     .texto = "Sonido", .marcado = true},
+    {.tipo = Tipo::Casilla, .nombre = "CheckBox2", .padre = nullptr, .x = 280, .y = 240, .ancho = 81, .alto = 17,
+     .texto = "Música", .marcado = true},
+    {Tipo::Boton, "Button1", nullptr, 144, 280, 97, 33, "Cerrar"},
+};
+
+template <typename T>
+T* Buscar(const QHash<QString, QWidget*>& controles, const QString& nombre)
+{
+    auto* w = qobject_cast<T*>(controles.value(nombre));
+    if (!w)
+        throw std::out_of_range("no hay control " + nombre.toStdString());
+    return w;
+}
+
+} // namespace
+
+TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(mesa), form1_(form1)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Configuración."));
+    setFont(LetraDeMesa(Letra::Normal));
+    controles_ = ConstruirControles(this, FichasForm2);
+    Label(7)->setWordWrap(true);
+
+    QScrollBar* barra = ScrollBar1();
+    barra->setRange(2, 4);
+    barra->setSingleStep(1);
+    barra->setPageStep(1);
+    barra->setValue(2);
+    // The keyboard reaches the number of players too.
+    barra->setFocusPolicy(Qt::StrongFocus);
+    barra->setAccessibleName(QStringLiteral("Nº de Jugadores"));
+
+    for (int n = 1; n <= 4; ++n)
+        Edit(n)->setAccessibleName(QStringLiteral("Nombre del jugador %1").arg(n));
+    Edit(5)->setAccessibleName(QStringLiteral("Cuantía de la Apuesta"));
+
+    // Focus order: "Sonido", "Cerrar", the bet, the game type, the names and
+    // the number of players, "Música".
+    QWidget* orden[] = {CheckBox(1), controles_.value(QStringLiteral("Button1")), Edit(5), RadioButton(1), RadioButton(2),
+                        Edit(1), Edit(2), Edit(3), Edit(4), barra, CheckBox(2)};
+    for (std::size_t i = 1; i < std::size(orden); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
+    CheckBox(1)->setFocus();
+
+    // Only now: building the window runs none of the handlers.
+    connect(RadioButton(1), &QRadioButton::toggled, this, [this](bool marcado) {
+        Atender([this, marcado] {
+            if (!marcado)
+                return;
+            form1_->PanelRonda()->hide();
+            form1_->PanelPoquer()->show();
+        });
+    });
+    connect(RadioButton(2), &QRadioButton::toggled, this, [this](bool marcado) {
+        Atender([this, marcado] {
+            if (!marcado)
+                return;
+            form1_->PanelRonda()->show();
+            form1_->PanelPoquer()->hide();
+        });
+    });
+    for (int n = 1; n <= 4; ++n)
+        connect(Edit(n), &QLineEdit::textChanged, this, [this, n] { Atender([this, n] { EditChange(n); }); });
+    connect(barra, &QScrollBar::valueChanged, this, [this] { Atender([this] { ScrollBar1Change(); }); });
+    connect(Edit(5), &QLineEdit::textChanged, this, [this] { Atender([this] { Edit5Change(); }); });
+    connect(CheckBox(1), &QCheckBox::toggled, this, [this](bool marcada) {
+        Atender([marcada] { SonidoActivo = marcada; });
+    });
+    connect(CheckBox(2), &QCheckBox::toggled, this, [this](bool marcada) {
+        Atender([this, marcada] { CheckBox2Click(mesa_, marcada); });
+    });
+    connect(Buscar<QWidget>(controles_, QStringLiteral("Button1")), SIGNAL(clicked()), this, SLOT(hide()));
+
+    move(130, 70);
+    hide();
+}
+
+QLineEdit* TForm2::Edit(int numero) const
+{
+    return Buscar<QLineEdit>(controles_, QStringLiteral("Edit%1").arg(numero));
+}
+
+QRadioButton* TForm2::RadioButton(int numero) const
+{
+    return Buscar<QRadioButton>(controles_, QStringLiteral("RadioButton%1").arg(numero));
+}
+
+QCheckBox* TForm2::CheckBox(int numero) const
+{
+    return Buscar<QCheckBox>(controles_, QStringLiteral("CheckBox%1").arg(numero));
+}
+
+QScrollBar* TForm2::ScrollBar1() const
+{
+    return Buscar<QScrollBar>(controles_, QStringLiteral("ScrollBar1"));
+}
+
+QLabel* TForm2::Label(int numero) const
+{
+    return Buscar<QLabel>(controles_, QStringLiteral("Label%1").arg(numero));
+}
+
+void TForm2::EditChange(int jugador)
+{
+    // An empty box gives "Jugador n", also for player 1; blanks are a name.
+    const QString texto = Edit(jugador)->text();
+    const QString nombre = texto.isEmpty() ? QStringLiteral("Jugador %1").arg(jugador) : texto;
+    const Etiqueta etiqueta = EtiquetaNombre(jugador);
+    mesa_.PonerTexto(etiqueta, nombre.toStdString());
+    jugadores[jugador].nombre = form1_->EtiquetaDe(etiqueta)->text().toStdString();
+    mesa_.PonerCelda(jugador, 0, jugadores[jugador].nombre);
+}
+
+void TForm2::Edit5Change()
+{
+    QLineEdit* caja = Edit(5);
+    // Setting the text runs this handler again, nested, on "1000", which sets
+    // the bet before this run goes on. The replacement is one thousand, and
+    // 100000 itself is accepted.
+    if (caja->text().isEmpty())
+        caja->setText(QStringLiteral("1000"));
+    else if (TextoAEntero(caja->text().toStdString()) > 100000)
+        caja->setText(QStringLiteral("1000"));
+    Apuesta = TextoAEntero(caja->text().toStdString());
+}
+
+void TForm2::ScrollBar1Change()
+{
+    const int posicion = ScrollBar1()->value();
+    QLabel* etiqueta = Label(1);
+    etiqueta->setText(QStringLiteral("Jugadores: %1").arg(posicion));
+    AjustarAnchoEtiqueta(etiqueta);
+    NumJugadores = posicion;
+}
+
+bool TForm2::event(QEvent* evento)
+{
+    const bool resultado = QWidget::event(evento);
+    switch (evento->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        ComprobarMarco();
+        break;
+    default:
+        break;
+    }
+    return resultado;
+}
+
+void TForm2::ComprobarMarco()
+{
+    // Fit the designed outer size once the frame is known; the place is the
+    // stored one, 130, 70, as long as the user has not moved the window.
+    if (ajustando_ || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QRect marco = frameGeometry(), cliente = geometry();
+    const QMargins margenes(cliente.left() - marco.left(), cliente.top() - marco.top(), marco.right() - cliente.right(),
+                            marco.bottom() - cliente.bottom());
+    if (colocada_ && margenes == margenes_)
+        return;
+    ajustando_ = true;
+    const bool primera = !colocada_;
+    colocada_ = true;
+    margenes_ = margenes;
+    AjustarTamanoExterior(this, TamanoExterior);
+    if (primera)
+        move(130, 70);
+    ajustando_ = false;
+}
+
+} // namespace poquer

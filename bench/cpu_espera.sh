@@ -1,0 +1,91 @@
+#!/bin/bash
+# CPU used by the game while a human player's turn waits, music off: the
+# real program under Xvfb, "Música" unchecked in the configuration window,
+# a dice-poker match started with Ctrl+J (player 1 is a person and opens the
+# first hand), then the process's CPU time over 20 seconds of waiting.
+# Goal: at most 0.3 % of one core.
+#   bench/cpu_espera.sh [builddir] [seconds]   (default build/default, 20)
+# The figure is on the last line; a screenshot of the table is left in the
+# build folder as cpu_espera.png.
+set -eu
+
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+construccion=$(cd "${1:-$raiz/build/default}" && pwd)
+segundos=${2:-20}
+juego="$construccion/poquer"
+[ -x "$juego" ] || { echo "falta $juego" >&2; exit 2; }
+for orden in Xvfb xdotool; do
+    command -v "$orden" >/dev/null || { echo "falta $orden" >&2; exit 2; }
+done
+
+trabajo=$(mktemp -d)
+pid_x=""
+pid_juego=""
+terminar() {
+    [ -n "$pid_juego" ] && kill "$pid_juego" 2>/dev/null
+    [ -n "$pid_x" ] && kill "$pid_x" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$trabajo"
+}
+trap terminar EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$trabajo/pantalla" 2>/dev/null &
+pid_x=$!
+for _ in $(seq 100); do [ -s "$trabajo/pantalla" ] && break; sleep 0.1; done
+[ -s "$trabajo/pantalla" ] || { echo "Xvfb no arranca" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$trabajo/pantalla")"
+
+mkdir "$trabajo/juego"
+cp "$raiz"/assets/*.wav "$raiz"/assets/*.mid "$raiz"/assets/poquer.html "$trabajo/juego/" 2>/dev/null || true
+cd "$trabajo/juego"
+unset QT_QPA_PLATFORM
+SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$juego" >"$trabajo/juego.log" 2>&1 &
+pid_juego=$!
+
+mesa=$(timeout 30 xdotool search --sync --onlyvisible --name '^POQUER DE DADOS$' | head -n1)
+[ -n "$mesa" ] || { echo "no aparece la mesa" >&2; exit 1; }
+sleep 0.5
+
+# "Música" off: its box stands at 280, 240 of the configuration window.
+xdotool windowfocus --sync "$mesa"
+xdotool key --clearmodifiers ctrl+c
+config=$(timeout 10 xdotool search --sync --onlyvisible --name '^Configuraci.{1,2}n\.$' | head -n1)
+[ -n "$config" ] || { echo "no aparece la configuración" >&2; exit 1; }
+sleep 0.3
+xdotool mousemove --window "$config" 288 248 click 1
+sleep 0.3
+
+# The stakes and two initial rolls of 1.4 s each come before player 1's
+# first discard turn.
+xdotool windowfocus --sync "$mesa"
+xdotool key --clearmodifiers ctrl+j
+sleep 6
+
+cpu() { awk '{ print $14 + $15 }' "/proc/$pid_juego/stat"; }
+# Per thread too, to tell where the time goes: "tid name ticks".
+hilos() {
+    cat /proc/"$pid_juego"/task/*/stat 2>/dev/null | awk '{
+        i = index($0, "("); j = match($0, /\) [A-Za-z] /)
+        nombre = substr($0, i + 1, j - i - 1); gsub(/ /, "_", nombre)
+        split(substr($0, j + 2), f, " ")
+        print $1, nombre, f[12] + f[13]
+    }'
+}
+tic=$(getconf CLK_TCK)
+hilos >"$trabajo/hilos_antes"
+antes=$(cpu)
+t0=$(date +%s.%N)
+sleep "$segundos"
+despues=$(cpu)
+t1=$(date +%s.%N)
+hilos >"$trabajo/hilos_despues"
+echo "ticks de cada hilo (1/$tic s) en la espera:"
+join -a2 -o 2.1,2.2,1.3,2.3 -e 0 <(sort "$trabajo/hilos_antes") <(sort "$trabajo/hilos_despues") |
+    awk '{ printf "  %s %-16s %d\n", $1, $2, $4 - $3 }'
+import -window root "$construccion/cpu_espera.png" 2>/dev/null || true
+
+kill -0 "$pid_juego" 2>/dev/null || { echo "el juego terminó antes de tiempo" >&2; cat "$trabajo/juego.log" >&2; exit 1; }
+awk -v a="$antes" -v d="$despues" -v t0="$t0" -v t1="$t1" -v hz="$tic" 'BEGIN {
+    p = (d - a) / hz / (t1 - t0) * 100
+    printf "cpu en espera: %.2f %% de un núcleo en %.1f s (objetivo <= 0.3 %%, %s)\n", p, t1 - t0, (p <= 0.3 ? "cumple" : "NO cumple")
+}'

@@ -1,0 +1,140 @@
+#include "controles.h"
+
+#include "imagen_dado.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QWidget>
+
+namespace poquer {
+
+QFont LetraDeMesa(Letra letra)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    f.setStyleHint(QFont::SansSerif);
+    switch (letra) {
+    case Letra::Normal:
+        f.setPixelSize(11);
+        break;
+    case Letra::Negrita13:
+        f.setPixelSize(13);
+        f.setBold(true);
+        break;
+    case Letra::Negrita19:
+        f.setPixelSize(19);
+        f.setBold(true);
+        break;
+    }
+    return f;
+}
+
+QString TextoBoton(const QString& texto)
+{
+    QString t = texto;
+    t.replace(u'&', QStringLiteral("&&"));
+    return t;
+}
+
+void AjustarAnchoEtiqueta(QWidget* etiqueta)
+{
+    etiqueta->resize(etiqueta->sizeHint().width(), etiqueta->height());
+}
+
+QPoint PosicionCentrada(QSize pantalla, QSize exterior)
+{
+    // C++ integer division truncates toward zero, as the table's "div" does.
+    return {(pantalla.width() - exterior.width()) / 2, (pantalla.height() - exterior.height()) / 2};
+}
+
+void AjustarTamanoExterior(QWidget* ventana, QSize exterior)
+{
+    const QRect marco = ventana->frameGeometry();
+    const QRect cliente = ventana->geometry();
+    const QSize bordes(marco.width() - cliente.width(), marco.height() - cliente.height());
+    ventana->resize(exterior - bordes);
+}
+
+MapaControles ConstruirControles(QWidget* cliente, std::span<const FichaControl> fichas)
+{
+    MapaControles mapa;
+    for (const FichaControl& ficha : fichas) {
+        QWidget* padre = ficha.padre ? mapa.value(QString::fromLatin1(ficha.padre)) : cliente;
+        Q_ASSERT(padre);
+        const QString texto = QString::fromUtf8(ficha.texto);
+        QWidget* w = nullptr;
+        switch (ficha.tipo) {
+        case Tipo::Dado:
+        case Tipo::Imagen:
+            w = new ImagenDado(padre);
+            break;
+        case Tipo::Etiqueta: {
+            auto* l = new QLabel(padre);
+            l->setTextFormat(Qt::PlainText);
+            l->setText(texto);
+            l->setAlignment(ficha.alineacion);
+            l->setWordWrap(false);
+            w = l;
+            break;
+        }
+        case Tipo::Grupo:
+            w = new QGroupBox(TextoBoton(texto), padre);
+            break;
+        case Tipo::Boton:
+            w = new QPushButton(TextoBoton(texto), padre);
+            break;
+        case Tipo::Radio: {
+            auto* r = new QRadioButton(TextoBoton(texto), padre);
+            r->setChecked(ficha.marcado);
+            w = r;
+            break;
+        }
+        case Tipo::Casilla: {
+            auto* c = new QCheckBox(TextoBoton(texto), padre);
+            c->setChecked(ficha.marcado);
+            w = c;
+            break;
+        }
+        case Tipo::Caja:
+            w = new QLineEdit(texto, padre);
+            break;
+        case Tipo::Barra:
+            w = new QScrollBar(Qt::Horizontal, padre);
+            break;
+        case Tipo::Rejilla:
+            w = new QTableWidget(padre);
+            break;
+        }
+        w->setObjectName(QString::fromLatin1(ficha.nombre));
+        if (ficha.letra != Letra::Normal)
+            w->setFont(LetraDeMesa(ficha.letra));
+        if (ficha.tinta != Tinta::Sistema) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::WindowText, ficha.tinta == Tinta::Rojo ? QColor(255, 0, 0) : QColor(0, 0, 0));
+            w->setPalette(p);
+        }
+        if (ficha.consejo)
+            w->setToolTip(QString::fromUtf8(ficha.consejo));
+        if (ficha.ancho > 0)
+            w->setGeometry(ficha.x, ficha.y, ficha.ancho, ficha.alto);
+        else {
+            w->move(ficha.x, ficha.y);
+            w->resize(w->sizeHint().width(), ficha.alto > 0 ? ficha.alto : w->sizeHint().height());
+        }
+        w->setEnabled(ficha.habilitado);
+        // Hidden explicitly, so that showing the window leaves it hidden.
+        w->setVisible(ficha.visible && ficha.tipo != Tipo::Imagen);
+        mapa.insert(w->objectName(), w);
+    }
+    return mapa;
+}
+
+} // namespace poquer

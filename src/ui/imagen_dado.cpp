@@ -1,0 +1,104 @@
+#include "imagen_dado.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <array>
+#include <memory>
+
+// The pictures are compiled into this static library; a reference keeps the
+// linker from dropping them from the program.
+static void IniciarRecursosDados()
+{
+    Q_INIT_RESOURCE(imagenes);
+}
+
+namespace poquer {
+
+namespace {
+
+// One renderer per picture for the whole program: the twenty dice share them.
+QSvgRenderer* Renderizador(int dibujo)
+{
+    static std::array<std::unique_ptr<QSvgRenderer>, 13> renderizadores;
+    auto& r = renderizadores[static_cast<std::size_t>(dibujo)];
+    IniciarDibujos();
+    if (!r)
+        r = std::make_unique<QSvgRenderer>(RutaDibujo(dibujo));
+    return r.get();
+}
+
+} // namespace
+
+void IniciarDibujos()
+{
+    static const bool iniciados = (IniciarRecursosDados(), true);
+    (void)iniciados;
+}
+
+QString RutaDibujo(int dibujo)
+{
+    if (dibujo >= 7)
+        return QStringLiteral(":/dados/marcada%1.svg").arg(dibujo - 6);
+    return QStringLiteral(":/dados/cara%1.svg").arg(dibujo);
+}
+
+ImagenDado::ImagenDado(QWidget* padre) : QWidget(padre)
+{
+    // The cut corners show the cloth through them.
+    setAttribute(Qt::WA_TranslucentBackground);
+    resize(32, 32);
+}
+
+void ImagenDado::PonerDibujo(int dibujo)
+{
+    if (dibujo < 0 || dibujo > 12)
+        dibujo = 0;
+    if (dibujo == dibujo_)
+        return;
+    dibujo_ = dibujo;
+    update();
+}
+
+void ImagenDado::paintEvent(QPaintEvent*)
+{
+    if (dibujo_ == 0)
+        return;
+    QPainter pintor(this);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    QSvgRenderer* renderizador = Renderizador(dibujo_);
+    if (renderizador->isValid()) {
+        // Vector drawing onto the backing store, which Qt keeps at the
+        // device pixel ratio: no 32-pixel bitmap is ever scaled up.
+        renderizador->render(&pintor, QRectF(rect()));
+        return;
+    }
+    // A picture missing from the build must not leave a hole in the table:
+    // a plain die with the face's short name.
+    static const char* const corto[] = {"", "As", "K", "Q", "J", "10", "9"};
+    const int valor = dibujo_ > 6 ? dibujo_ - 6 : dibujo_;
+    pintor.setPen(Qt::black);
+    pintor.setBrush(dibujo_ > 6 ? QColor(255, 255, 0) : QColor(192, 192, 192));
+    pintor.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    pintor.setPen(valor == 1 || valor == 2 || valor == 5 ? Qt::red : Qt::black);
+    pintor.drawText(rect(), Qt::AlignCenter, QString::fromLatin1(corto[valor]));
+}
+
+void ImagenDado::mousePressEvent(QMouseEvent* evento)
+{
+    pulsando_ = evento->button() == Qt::LeftButton;
+    evento->accept();
+}
+
+void ImagenDado::mouseReleaseEvent(QMouseEvent* evento)
+{
+    // A click is a press and a release of the left button on the picture.
+    const bool clic = pulsando_ && evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint());
+    pulsando_ = false;
+    evento->accept();
+    if (clic)
+        emit Pulsado();
+}
+
+} // namespace poquer

@@ -1,0 +1,42 @@
+#pragma once
+// A die picture of the table: 32 x 32 at 96 dots per inch, drawn from its SVG
+// at the screen's own resolution, so it stays crisp at any scale. It holds
+// one of the twelve face pictures (1..6 grey, 7..12 yellow) and reports a
+// click of the left button.
+#include <QWidget>
+
+namespace poquer {
+
+class ImagenDado : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImagenDado(QWidget* padre = nullptr);
+
+    // 0: no picture yet.
+    void PonerDibujo(int dibujo);
+    int Dibujo() const { return dibujo_; }
+
+    QSize sizeHint() const override { return {32, 32}; }
+
+signals:
+    void Pulsado();
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+
+private:
+    int dibujo_ = 0;
+    bool pulsando_ = false;
+};
+
+// Resource path of face picture 1..12: ":/dados/caraN.svg" on grey,
+// ":/dados/marcadaN.svg" on yellow.
+QString RutaDibujo(int dibujo);
+
+// Makes sure the compiled-in pictures are registered (they live in a static
+// library). Called before the first picture or the icon is used.
+void IniciarDibujos();
+
+} // namespace poquer

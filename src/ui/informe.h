@@ -1,0 +1,53 @@
+#pragma once
+// Message boxes and the application's error report, and the one guard that
+// every entry point from Qt (slot, lambda, timer, close or key handler) runs
+// its body in.
+//
+// The game raises no errors of its own, but the platform does (a bet that is
+// no number, a sound file that cannot be opened): such an error abandons the
+// work up to the window event that started it, its text is shown, and the
+// program goes on. No exception may cross Qt's signal machinery, so the guard
+// catches everything.
+//
+// The guard also counts how deeply handlers are nested: a match runs inside
+// the "Jugar" handler and every other handler runs inside one of its pumps.
+// A request to end the program waits until the outermost handler has
+// returned, so a running match unwinds first.
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace poquer {
+
+// The caption of every message box.
+QString NombrePrograma();
+
+// The window that message boxes belong to when no window of the program is
+// active (the main window).
+void PonerVentanaPrincipal(QWidget* ventana);
+
+// A modal box with the text as typed (never rich text), no icon and one OK
+// button; returns once the user has closed it.
+void MostrarMensaje(const QString& texto);
+
+// The application's error report: the error's text in a modal box.
+void InformarError(const QString& texto);
+
+// Runs the body of one event handler. Never throws.
+void Atender(const std::function<void()>& cuerpo) noexcept;
+
+// Asks the program to end: at once when no handler runs, otherwise when the
+// outermost one returns.
+void PedirFinPrograma();
+bool FinPedido();
+int ManejadoresEnCurso();
+
+// What ending the program does (QCoreApplication::exit(0) unless replaced).
+// Tests replace it, since a real exit cannot be observed inside a test, and
+// put it back with nullptr; that also forgets a pending request.
+void PonerAccionFin(std::function<void()> accion);
+
+} // namespace poquer

@@ -1,0 +1,98 @@
+#pragma once
+// The main window: the game table with its four seats, the two game panels,
+// the menu, the three invisible media players and the music timer.
+#include "core/mesa.h"
+#include "reproductor.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QMargins>
+
+#include <string>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QAbstractButton;
+class QTableWidget;
+class QTimer;
+
+namespace poquer {
+
+class ImagenDado;
+class MesaQt;
+class TForm2;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds every control; MediaPlayer3 opens "m1.mid" at once (a failure is
+    // kept for ErrorArranque).
+    explicit TForm1(MesaQt& mesa, QWidget* padre = nullptr);
+    ~TForm1() override;
+
+    // The creation handler: seeds the dice, starts the music, names the
+    // players, binds the pictures and deals the first table. Centring waits
+    // for the window to be shown, when its outer size is known.
+    void FormCreate();
+
+    void PonerForm2(TForm2* form2) { form2_ = form2; }
+
+    // The first failure of the music at start-up, empty when there was none.
+    const std::string& ErrorArranque() const { return errorArranque_; }
+    void AnotarErrorArranque(const std::string& texto);
+
+    // The controls, as the port and the configuration window reach them.
+    QLabel* EtiquetaDe(Etiqueta etiqueta) const;
+    QAbstractButton* ControlDe(Control control) const;
+    ImagenDado* Dado(int imagen) const;   // 11..45
+    ImagenDado* Imagen(int numero) const; // the hidden holders Image1..Image12
+    QTableWidget* Tablero() const { return tablero_; }
+    QGroupBox* PanelRonda() const { return panelRonda_; }
+    QGroupBox* PanelPoquer() const { return panelPoquer_; }
+    MediaPlayer& MediaPlayerDe(Reproductor reproductor);
+    QTimer* Timer1() const { return timer1_; }
+
+    // Writes a label the way the table wants it: the purses and the two red
+    // labels follow their text, the name labels keep their box and carry the
+    // seat's name to the accessible names of its dice.
+    void PonerTextoEtiqueta(Etiqueta etiqueta, const QString& texto);
+    // Shows face picture `dibujo` (1..12) on die control `imagen` (11..45).
+    void MostrarDibujo(int imagen, int dibujo);
+
+    // The menu's keys: Ctrl+J, Ctrl+C, Alt+X, F1.
+    static bool EsAtajoDelMenu(QKeyCombination tecla);
+
+    // The outer size of the window as designed (frame, caption and menu).
+    static constexpr QSize TamanoExterior{559, 354};
+
+    // Menu commands that live in the windows.
+    void Configurar1Click();
+    void Ayuda1Click();
+
+protected:
+    bool event(QEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void ConstruirMenu();
+    void ConstruirTablero();
+    void ActualizarAccesible(int jugador);
+    void ComprobarMarco();
+
+    MesaQt& mesa_;
+    TForm2* form2_ = nullptr;
+    QGroupBox* panelRonda_ = nullptr;
+    QGroupBox* panelPoquer_ = nullptr;
+    QTableWidget* tablero_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    QHash<QString, QWidget*> controles_;
+    MediaPlayer mediaPlayer1_, mediaPlayer2_, mediaPlayer3_;
+    std::string errorArranque_;
+    bool centrada_ = false;
+    bool ajustando_ = false;
+    QMargins margenes_;
+};
+
+} // namespace poquer

@@ -1,0 +1,50 @@
+#pragma once
+// The configuration window: game type, players, names, bet, sound and music.
+// Every change takes effect at once; the game type, the name boxes and the
+// music switch live only here and are read by the rules through the port.
+#include <QMargins>
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class QScrollBar;
+class QLabel;
+
+namespace poquer {
+
+class MesaQt;
+class TForm1;
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    // Built hidden; building it runs none of its handlers.
+    TForm2(MesaQt& mesa, TForm1* form1);
+
+    QLineEdit* Edit(int numero) const; // 1..4 names, 5 the bet
+    QRadioButton* RadioButton(int numero) const; // 1 "Poker de Dados", 2 "La Ronda"
+    QCheckBox* CheckBox(int numero) const; // 1 "Sonido", 2 "Música"
+    QScrollBar* ScrollBar1() const;
+    QLabel* Label(int numero) const;
+
+    static constexpr QSize TamanoExterior{385, 348};
+
+protected:
+    bool event(QEvent* evento) override;
+
+private:
+    void EditChange(int jugador);
+    void Edit5Change();
+    void ScrollBar1Change();
+    void ComprobarMarco();
+
+    MesaQt& mesa_;
+    TForm1* form1_;
+    QHash<QString, QWidget*> controles_;
+    bool colocada_ = false;
+    bool ajustando_ = false;
+    QMargins margenes_;
+};
+
+} // namespace poquer

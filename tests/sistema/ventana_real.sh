@@ -1,0 +1,99 @@
+#!/bin/bash
+# The real program on a real X server (Xvfb, no window manager): the main
+# window maps at its size and centred, Ctrl+C shows the configuration window,
+# F1 there shows the help, Alt+X ends the program with status 0. What the
+# offscreen platform cannot show: real key events through X, real mapping
+# and placement.
+#   ventana_real.sh <poquer> <sourcedir> <folder for the screenshots>
+# Exit status 77 (skipped) without Xvfb or xdotool.
+set -u
+
+programa=$1
+fuentes=$2
+salida=$3
+
+for orden in Xvfb xdotool; do
+    command -v "$orden" >/dev/null || { echo "sin $orden" >&2; exit 77; }
+done
+
+trabajo=$(mktemp -d)
+pid_x=""
+pid_juego=""
+terminar() {
+    [ -n "$pid_juego" ] && kill "$pid_juego" 2>/dev/null
+    [ -n "$pid_x" ] && kill "$pid_x" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$trabajo"
+}
+trap terminar EXIT
+trap 'exit 2' INT TERM
+
+fallo() {
+    echo "FALLO: $*" >&2
+    captura fallo
+    exit 1
+}
+
+captura() {
+    command -v import >/dev/null && mkdir -p "$salida" \
+        && import -display "$DISPLAY" -window root "$salida/ventana_real_$1.png" 2>/dev/null
+}
+
+# The server picks a free display itself and writes its number once it
+# accepts connections.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$trabajo/pantalla" 2>"$trabajo/xvfb.log" &
+pid_x=$!
+for _ in $(seq 100); do
+    [ -s "$trabajo/pantalla" ] && break
+    sleep 0.1
+done
+[ -s "$trabajo/pantalla" ] || fallo "Xvfb no arranca: $(cat "$trabajo/xvfb.log")"
+export DISPLAY=":$(head -n1 "$trabajo/pantalla")"
+
+# The game opens its media by name in its working directory.
+mkdir "$trabajo/juego"
+cp "$fuentes"/assets/*.wav "$fuentes"/assets/*.mid "$fuentes"/assets/poquer.html "$trabajo/juego/" 2>/dev/null
+cd "$trabajo/juego" || exit 1
+unset QT_QPA_PLATFORM
+SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$programa" >"$trabajo/juego.log" 2>&1 &
+pid_juego=$!
+
+ventana=$(timeout 30 xdotool search --sync --onlyvisible --name '^POQUER DE DADOS$' | head -n1)
+[ -n "$ventana" ] || fallo "no aparece la ventana POQUER DE DADOS"
+# Placement is done right after the first show: give it a moment to settle.
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$ventana")"
+captura inicio
+echo "ventana $WIDTH x $HEIGHT en $X, $Y"
+[ "$WIDTH" = 559 ] && [ "$HEIGHT" = 354 ] || fallo "la ventana mide $WIDTH x $HEIGHT, no 559 x 354"
+[ "$X" = 232 ] && [ "$Y" = 207 ] || fallo "la ventana está en $X, $Y, no centrada en 232, 207"
+
+xdotool windowactivate --sync "$ventana" 2>/dev/null || xdotool windowfocus --sync "$ventana"
+xdotool key --clearmodifiers ctrl+c
+config=$(timeout 10 xdotool search --sync --onlyvisible --name '^Configuraci.{1,2}n\.$' | head -n1)
+[ -n "$config" ] || fallo "Ctrl+C no muestra la ventana Configuración."
+sleep 0.3
+captura configuracion
+
+# F1 from the configuration window, which has the focus now: the help.
+xdotool windowfocus --sync "$config"
+xdotool key --clearmodifiers F1
+ayuda=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ayuda de P' | head -n1)
+[ -n "$ayuda" ] || fallo "F1 no muestra la ayuda"
+sleep 0.3
+captura ayuda
+
+xdotool windowfocus --sync "$ventana"
+xdotool key --clearmodifiers alt+x
+for _ in $(seq 100); do
+    kill -0 "$pid_juego" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid_juego" 2>/dev/null; then
+    fallo "Alt+X no termina el programa"
+fi
+wait "$pid_juego"
+estado=$?
+pid_juego=""
+[ "$estado" = 0 ] || { cat "$trabajo/juego.log" >&2; fallo "el programa termina con estado $estado"; }
+echo "ventana real correcta"
