@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace poquer {
 
 QFont LetraDeMesa(Letra letra)
@@ -123,7 +125,11 @@ MapaControles ConstruirControles(QWidget* cliente, std::span<const FichaControl>
         }
         if (ficha.consejo)
             w->setToolTip(QString::fromUtf8(ficha.consejo));
-        if (ficha.ancho > 0)
+        if (ficha.ancho > 0 && (ficha.tipo == Tipo::Radio || ficha.tipo == Tipo::Casilla))
+            // This style's check marks are wider than the classic 13 px, so a
+            // short box would clip its caption ("Rojo"): it grows to the right.
+            w->setGeometry(ficha.x, ficha.y, std::max(ficha.ancho, w->sizeHint().width()), ficha.alto);
+        else if (ficha.ancho > 0)
             w->setGeometry(ficha.x, ficha.y, ficha.ancho, ficha.alto);
         else {
             w->move(ficha.x, ficha.y);

@@ -252,6 +252,10 @@ TForm1::~TForm1()
 void TForm1::ConstruirTablero()
 {
     QTableWidget* t = tablero_;
+    // The grid's lines follow the system's colours, not the cloth's.
+    QPalette paleta = t->palette();
+    paleta.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    t->setPalette(paleta);
     t->setRowCount(8);
     t->setColumnCount(5);
     t->horizontalHeader()->hide();

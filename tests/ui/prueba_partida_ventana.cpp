@@ -7,6 +7,7 @@
 
 #include "core/mesa.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 
