@@ -1,0 +1,285 @@
+#!/bin/bash
+# The real program under Xvfb with its media spoilt, one case at a time: each
+# of the thirteen media files missing, the dice sound truncated, the
+# SoundFont missing, no audio device. For each, the error report (a box with
+# the program's caption) appears at its moment and not before: the music at
+# start-up, "dados.wav" at the first roll of a match (Ctrl+J), a voice clip
+# at the first spoken value of La Ronda (the human seat chooses that value on
+# the real radio buttons); then the program goes on: it still answers
+# (Ctrl+C shows the configuration window) and Alt+X ends it with status 0.
+# With "Sonido" unchecked a match starts and rolls without a report.
+# The texts of the reports are checked in-process (prueba_medios).
+#   medios_rotos.sh <poquer> <sourcedir> <folder for the screenshots>
+# Exit status 77 (skipped) without Xvfb or xdotool.
+set -u
+
+programa=$1
+fuentes=$2
+salida=$3
+
+for orden in Xvfb xdotool; do
+    command -v "$orden" >/dev/null || { echo "sin $orden" >&2; exit 77; }
+done
+
+trabajo=$(mktemp -d)
+pid_x=""
+pid_juego=""
+terminar() {
+    [ -n "$pid_juego" ] && kill "$pid_juego" 2>/dev/null
+    [ -n "$pid_x" ] && kill "$pid_x" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$trabajo"
+}
+trap terminar EXIT
+trap 'exit 2' INT TERM
+
+caso=""
+fallo() {
+    echo "FALLO ($caso): $*" >&2
+    captura "fallo_$caso"
+    [ -f "$trabajo/juego.log" ] && cat "$trabajo/juego.log" >&2
+    exit 1
+}
+
+captura() {
+    command -v import >/dev/null && mkdir -p "$salida" \
+        && import -display "$DISPLAY" -window root "$salida/medios_$1.png" 2>/dev/null
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$trabajo/pantalla" 2>"$trabajo/xvfb.log" &
+pid_x=$!
+for _ in $(seq 100); do
+    [ -s "$trabajo/pantalla" ] && break
+    sleep 0.1
+done
+[ -s "$trabajo/pantalla" ] || fallo "Xvfb no arranca: $(cat "$trabajo/xvfb.log")"
+export DISPLAY=":$(head -n1 "$trabajo/pantalla")"
+unset QT_QPA_PLATFORM
+
+medios="dados.wav as.wav rey.wav dama.wav valet.wav rojo.wav negro.wav m1.mid m2.mid m3.mid m4.mid m5.mid m6.mid"
+
+# A fresh folder with the media and the help; $1 removed, or with $2 =
+# truncado cut inside its first chunk.
+preparar() {
+    rm -rf "$trabajo/juego"
+    mkdir "$trabajo/juego"
+    for f in $medios poquer.html; do
+        cp "$fuentes/assets/$f" "$trabajo/juego/" || fallo "falta $fuentes/assets/$f"
+    done
+    [ -z "${1:-}" ] && return
+    if [ "${2:-}" = truncado ]; then
+        head -c 30 "$fuentes/assets/$1" >"$trabajo/juego/$1"
+    else
+        rm -f "$trabajo/juego/$1"
+    fi
+}
+
+# Starts the game in that folder, with any command put before it (env ...,
+# a namespace), and waits for its main window.
+ventana=""
+driver=dummy
+arrancar() {
+    (cd "$trabajo/juego" && exec "$@" env SDL_AUDIODRIVER="$driver" QT_QPA_PLATFORM=xcb "$programa") >"$trabajo/juego.log" 2>&1 &
+    pid_juego=$!
+    ventana=$(esperar_ventana 'POQUER DE DADOS' 30)
+    [ -n "$ventana" ] || fallo "no aparece la ventana POQUER DE DADOS"
+}
+
+# The visible window whose name is exactly $1 (xdotool's own search knows
+# no case, and the boxes bear the main window's name in small letters).
+buscar() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+
+esperar_ventana() {
+    for _ in $(seq $(($2 * 10))); do
+        buscar "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+caja() { buscar 'Póquer de Dados'; }
+
+# Waits up to $1 seconds for a report; true when one is open.
+esperar_caja() {
+    local vueltas
+    vueltas=$(awk -v s="$1" 'BEGIN { print int(s * 10) }')
+    for _ in $(seq "$vueltas"); do
+        [ -n "$(caja)" ] && return 0
+        kill -0 "$pid_juego" 2>/dev/null || fallo "el programa ha terminado"
+        sleep 0.1
+    done
+    [ -n "$(caja)" ]
+}
+
+cerrar_caja() {
+    local c
+    c=$(caja)
+    [ -n "$c" ] || fallo "no hay caja que cerrar"
+    xdotool windowactivate --sync "$c" 2>/dev/null || xdotool windowfocus --sync "$c"
+    xdotool key --clearmodifiers Return
+    for _ in $(seq 50); do
+        [ -z "$(caja)" ] && return
+        sleep 0.1
+    done
+    fallo "la caja no se cierra"
+}
+
+teclas() {
+    xdotool windowactivate --sync "$ventana" 2>/dev/null || xdotool windowfocus --sync "$ventana"
+    xdotool key --clearmodifiers "$@"
+}
+
+# Shows the configuration window (proof that the program answers) and
+# leaves its id in $config.
+config=""
+configurar() {
+    teclas ctrl+c
+    config=$(esperar_ventana 'Configuración.' 10)
+    [ -n "$config" ] || fallo "Ctrl+C no muestra la ventana Configuración. (el programa no responde)"
+}
+
+# A click at (x, y) inside window $1, as placed now.
+pulsar() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+    sleep 0.2
+}
+
+salir() {
+    teclas alt+x
+    for _ in $(seq 100); do
+        kill -0 "$pid_juego" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid_juego" 2>/dev/null && fallo "Alt+X no termina el programa"
+    wait "$pid_juego"
+    local estado=$?
+    pid_juego=""
+    [ "$estado" = 0 ] || fallo "el programa termina con estado $estado"
+}
+
+# The report is answered, the program answers and ends well.
+sigue() {
+    captura "$caso"
+    cerrar_caja
+    captura "${caso}_cerrada"
+    configurar
+    salir
+}
+
+# The height of the main window's menu bar: the table's teal starts below it.
+alto_menu() {
+    command -v import >/dev/null || return 1
+    import -display "$DISPLAY" -window "$ventana" "$trabajo/ventana.png" 2>/dev/null || return 1
+    convert "$trabajo/ventana.png" -crop 1x80+3+0 +repage txt:- 2>/dev/null \
+        | awk -F'[,:]' '/#008080/ { print $2; exit }'
+}
+
+# Music: told at start-up when the missing track is the one picked (always
+# for "m1.mid", which the player opens as it is built). The pick is random,
+# so the game is started again until it picks it.
+for n in 1 2 3 4 5 6; do
+    caso="m$n.mid"
+    preparar "m$n.mid"
+    visto=""
+    for intento in $(seq 60); do
+        arrancar
+        if esperar_caja 1.5; then
+            visto=$intento
+            break
+        fi
+        [ "$n" = 1 ] && fallo "sin informe al arrancar"
+        salir
+    done
+    [ -n "$visto" ] || fallo "el informe no aparece en 60 arranques"
+    echo "$caso: informe al arrancar (arranque $visto, ${SECONDS} s)"
+    sigue
+done
+
+# The dice sound: nothing at start-up, the report at the first roll of a
+# match; with "Sonido" unchecked a match rolls without a report.
+for modo in falta truncado; do
+    caso="dados.wav_$modo"
+    preparar dados.wav "$modo"
+    arrancar
+    esperar_caja 1 && fallo "informe antes de jugar"
+    teclas ctrl+j
+    esperar_caja 10 || fallo "sin informe en la primera tirada"
+    echo "$caso: informe en la primera tirada"
+    captura "$caso"
+    cerrar_caja
+    captura "${caso}_cerrada"
+    configurar
+    # "Sonido", at 280, 224 of the configuration window.
+    pulsar "$config" 316 232
+    teclas ctrl+j
+    esperar_caja 4 && fallo "informe con Sonido desmarcado"
+    echo "$caso: sin Sonido la partida sigue"
+    salir
+done
+
+# A voice clip: nothing at start-up nor at the rolls; the report when the
+# human seat's chosen value is spoken.
+menu=$(
+    preparar
+    arrancar >/dev/null
+    alto_menu
+    salir >/dev/null
+)
+valor=0
+for clip in as rey dama valet rojo negro; do
+    valor=$((valor + 1))
+    caso="$clip.wav"
+    preparar "$clip.wav"
+    arrancar
+    esperar_caja 1 && fallo "informe al arrancar"
+    if [ -z "$menu" ]; then
+        echo "$caso: sin ImageMagick no se sabe dónde están los botones; sólo arranque y salida"
+        configurar
+        salir
+        continue
+    fi
+    configurar
+    # "La Ronda", at 16 + 208, 8 + 16 of the configuration window.
+    pulsar "$config" 250 36
+    teclas ctrl+j
+    # The human's turn: RadioButton<valor> and Button3 of the panel at 80, 48.
+    sleep 3
+    esperar_caja 0.1 && fallo "informe antes de elegir valor"
+    pulsar "$ventana" $((80 + 328 + 10)) $((menu + 48 + 32 + 16 * (valor - 1) + 8))
+    pulsar "$ventana" $((80 + 328 + 28)) $((menu + 48 + 144 + 12))
+    esperar_caja 5 || fallo "sin informe al locutar el valor"
+    echo "$caso: informe al locutar el valor $valor"
+    sigue
+done
+
+# No SoundFont: the music cannot play, told at start-up. The SoundFonts are
+# hidden in a mount namespace of the game's own.
+caso="soundfont"
+if unshare -rm true 2>/dev/null; then
+    preparar
+    mkdir -p "$trabajo/vacia"
+    arrancar unshare -rm sh -c 'mount --bind "$1" /usr/share/sounds/sf2 && shift && exec "$@"' - "$trabajo/vacia"
+    esperar_caja 5 || fallo "sin informe al arrancar"
+    echo "$caso: informe al arrancar"
+    sigue
+else
+    echo "$caso: omitido (no se puede crear un espacio de montaje)"
+fi
+
+# No audio device at all: told at start-up.
+caso="sin_dispositivo"
+preparar
+driver=nonexistent arrancar
+esperar_caja 5 || fallo "sin informe al arrancar"
+echo "$caso: informe al arrancar"
+sigue
+
+echo "medios rotos correctos"
