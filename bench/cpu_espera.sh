@@ -61,31 +61,28 @@ xdotool windowfocus --sync "$mesa"
 xdotool key --clearmodifiers ctrl+j
 sleep 6
 
-cpu() { awk '{ print $14 + $15 }' "/proc/$pid_juego/stat"; }
-# Per thread too, to tell where the time goes: "tid name ticks".
+# CPU time in nanoseconds from the scheduler's own accounting, per thread
+# ("tid name ns"): the clock ticks of /proc/<pid>/stat are 10 ms each, too
+# coarse for a process that wakes for a few microseconds at a time.
 hilos() {
-    cat /proc/"$pid_juego"/task/*/stat 2>/dev/null | awk '{
-        i = index($0, "("); j = match($0, /\) [A-Za-z] /)
-        nombre = substr($0, i + 1, j - i - 1); gsub(/ /, "_", nombre)
-        split(substr($0, j + 2), f, " ")
-        print $1, nombre, f[12] + f[13]
-    }'
+    for t in /proc/"$pid_juego"/task/*; do
+        [ -r "$t/schedstat" ] || continue
+        printf '%s %s %s\n' "${t##*/}" "$(tr ' ' '_' <"$t/comm")" "$(cut -d' ' -f1 "$t/schedstat")"
+    done 2>/dev/null
 }
-tic=$(getconf CLK_TCK)
 hilos >"$trabajo/hilos_antes"
-antes=$(cpu)
 t0=$(date +%s.%N)
 sleep "$segundos"
-despues=$(cpu)
 t1=$(date +%s.%N)
 hilos >"$trabajo/hilos_despues"
-echo "ticks de cada hilo (1/$tic s) en la espera:"
-join -a2 -o 2.1,2.2,1.3,2.3 -e 0 <(sort "$trabajo/hilos_antes") <(sort "$trabajo/hilos_despues") |
-    awk '{ printf "  %s %-16s %d\n", $1, $2, $4 - $3 }'
+# A thread that began during the wait counts from zero.
+join -a2 -o 2.1,2.2,1.3,2.3 -e 0 <(sort "$trabajo/hilos_antes") <(sort "$trabajo/hilos_despues") >"$trabajo/hilos"
+echo "CPU de cada hilo en la espera (ms):"
+awk '{ printf "  %s %-16s %8.2f\n", $1, $2, ($4 - $3) / 1e6 }' "$trabajo/hilos"
 import -window root "$construccion/cpu_espera.png" 2>/dev/null || true
 
 kill -0 "$pid_juego" 2>/dev/null || { echo "el juego terminó antes de tiempo" >&2; cat "$trabajo/juego.log" >&2; exit 1; }
-awk -v a="$antes" -v d="$despues" -v t0="$t0" -v t1="$t1" -v hz="$tic" 'BEGIN {
-    p = (d - a) / hz / (t1 - t0) * 100
-    printf "cpu en espera: %.2f %% de un núcleo en %.1f s (objetivo <= 0.3 %%, %s)\n", p, t1 - t0, (p <= 0.3 ? "cumple" : "NO cumple")
-}'
+awk -v t0="$t0" -v t1="$t1" '{ ns += $4 - $3 } END {
+    p = ns / 1e9 / (t1 - t0) * 100
+    printf "cpu en espera: %.3f %% de un núcleo en %.1f s (objetivo <= 0.3 %%, %s)\n", p, t1 - t0, (p <= 0.3 ? "cumple" : "NO cumple")
+}' "$trabajo/hilos"

@@ -8,9 +8,10 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
 #include <QTimer>
-
-#include <SDL.h>
 
 #include <exception>
 
@@ -18,12 +19,35 @@ namespace poquer {
 
 Programa::~Programa() = default;
 
+namespace {
+
+// The program's icon, the K on grey, drawn once at the sizes desktops ask
+// for. An icon made from the SVG file would load Qt's icon-engine and every
+// image-format plugin before the window could show.
+QIcon IconoDelPrograma()
+{
+    QSvgRenderer dibujo(RutaDibujo(2));
+    QIcon icono;
+    for (const int lado : {16, 24, 32, 48, 64, 128}) {
+        QPixmap imagen(lado, lado);
+        imagen.fill(Qt::transparent);
+        QPainter pintor(&imagen);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        dibujo.render(&pintor);
+        pintor.end();
+        icono.addPixmap(imagen);
+    }
+    return icono;
+}
+
+} // namespace
+
 std::unique_ptr<Programa> Arrancar()
 {
     auto programa = std::make_unique<Programa>();
 
-    // SDL would otherwise take SIGINT and SIGTERM for itself.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // AbrirAudio keeps SDL from taking SIGINT and SIGTERM for itself; SDL is
+    // touched nowhere else, so that PrepararAudio's thread has it alone.
     std::string errorAudio;
     try {
         AbrirAudio();
@@ -46,12 +70,15 @@ std::unique_ptr<Programa> Arrancar()
 
 int EjecutarAplicacion(int argc, char** argv)
 {
+    // The audio device and the SoundFont take a while; they get ready while
+    // Qt connects to the display and the table is built, and the music
+    // still starts from FormCreate, before the window is first shown.
+    PrepararAudio();
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(QStringLiteral("poquer"));
     QApplication::setOrganizationName(QStringLiteral("poquer"));
-    // The program's icon is the K on grey.
     IniciarDibujos();
-    QApplication::setWindowIcon(QIcon(RutaDibujo(2)));
+    QApplication::setWindowIcon(IconoDelPrograma());
     // Only "Salir" and the main window's close box end the program, once the
     // outermost handler has returned.
     QApplication::setQuitOnLastWindowClosed(false);

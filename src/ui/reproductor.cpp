@@ -1,6 +1,7 @@
 #include "reproductor.h"
 
 #include "ficheros.h"
+#include "soundfont.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -12,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,7 +36,11 @@ constexpr int kFrecuenciaPedida = 44100;
 constexpr Uint16 kFormato = AUDIO_S16SYS;
 constexpr int kCanales = 2;
 constexpr int kBytesPorMuestra = 2;
-constexpr int kMuestrasPorBloque = 1024;
+// 46 ms a block. The audio thread wakes once a block even while the device
+// is paused, and on a waiting table those wake-ups are all the program does;
+// half as many of them is worth a sound effect starting a few milliseconds
+// later, which nobody hears.
+constexpr int kMuestrasPorBloque = 2048;
 
 // Enough polyphony for a few instruments with their release tails; more only
 // costs CPU when a track piles notes up.
@@ -150,6 +157,10 @@ struct Datos {
 // The audio device and everything that lives on it, for the whole program.
 struct EstadoAudio {
     bool abierto = false;
+    // SDL_mixer's device, found once it is open (0: unknown, never paused).
+    // While nothing sounds it is paused, so that the mixer is not run to
+    // make silence dozens of times a second while the table waits.
+    SDL_AudioDeviceID dispositivo = 0;
     int frecuencia = kFrecuenciaPedida;
     int canalesMezcla = 0;
     std::vector<Datos*> reproductores;  // index = mixer channel
@@ -164,6 +175,15 @@ struct EstadoAudio {
     Synth synth;
     Settings ajustesSonda;
     Synth sonda;  // parses files on the program's thread; never heard
+
+    // The SoundFont, taken apart so that only the presets the tracks ask for
+    // are loaded; null when it could not be, and then it is loaded whole.
+    std::unique_ptr<SoundFontRecortable> soundFont;
+    std::set<std::size_t> presetsCargados;
+
+    // PrepararAudio's thread, joined by the program's thread before it
+    // touches any of the above.
+    std::thread preparacion;
 };
 
 EstadoAudio& Audio()
@@ -174,34 +194,87 @@ EstadoAudio& Audio()
     return *estado;
 }
 
+// Whether a sound effect is under way: a channel that plays and is not
+// paused. Runs with the device locked (from the mixer, or inside
+// CierreDispositivo).
+bool AlgunCanalSuena()
+{
+    const int canales = Mix_AllocateChannels(-1);
+    for (int c = 0; c < canales; ++c)
+        if (Mix_Playing(c) && !Mix_Paused(c))
+            return true;
+    return false;
+}
+
+// Runs on the audio thread with the device locked, before the channels are
+// mixed into the same block.
 void MezclarMidi(void*, Uint8* flujo, int bytes)
 {
     EstadoAudio& a = Audio();
-    std::lock_guard<std::mutex> cierre(a.mutexMidi);
-    bool alguno = false;
-    for (Datos* r : a.reproductores)
-        alguno = alguno || (r != nullptr && r->sonando);
-    if (!a.synth || !alguno) {
-        std::memset(flujo, 0, static_cast<std::size_t>(bytes));
-        return;
-    }
-    const int marcos = bytes / (kCanales * kBytesPorMuestra);
-    fluid_synth_write_s16(a.synth.get(), marcos, flujo, 0, 2, flujo, 1, 2);
+    bool quedaMusica = false;
+    {
+        std::lock_guard<std::mutex> cierre(a.mutexMidi);
+        bool alguno = false;
+        for (Datos* r : a.reproductores)
+            alguno = alguno || (r != nullptr && r->sonando);
+        if (!a.synth || !alguno) {
+            std::memset(flujo, 0, static_cast<std::size_t>(bytes));
+        } else {
+            const int marcos = bytes / (kCanales * kBytesPorMuestra);
+            fluid_synth_write_s16(a.synth.get(), marcos, flujo, 0, 2, flujo, 1, 2);
 
-    // Once every track has ended and its last notes have died away there is
-    // nothing left to pull: the synth stands idle until the next play.
-    bool quedaMusica = fluid_synth_get_active_voice_count(a.synth.get()) > 0;
-    for (Datos* r : a.reproductores) {
-        if (r != nullptr && r->sonando && r->jugador != nullptr
-            && fluid_player_get_status(r->jugador) == FLUID_PLAYER_PLAYING)
-            quedaMusica = true;
-    }
-    if (!quedaMusica) {
-        for (Datos* r : a.reproductores) {
-            if (r != nullptr)
-                r->sonando = false;
+            // Once every track has ended and its last notes have died away
+            // there is nothing left to pull: the synth stands idle until the
+            // next play.
+            quedaMusica = fluid_synth_get_active_voice_count(a.synth.get()) > 0;
+            for (Datos* r : a.reproductores) {
+                if (r != nullptr && r->sonando && r->jugador != nullptr
+                    && fluid_player_get_status(r->jugador) == FLUID_PLAYER_PLAYING)
+                    quedaMusica = true;
+            }
+            if (!quedaMusica) {
+                for (Datos* r : a.reproductores) {
+                    if (r != nullptr)
+                        r->sonando = false;
+                }
+            }
         }
     }
+    // This block is silence and nothing is due after it: the device sleeps
+    // until the next play wakes it. Pausing only ever follows silence, so it
+    // cannot cut a sound short or click.
+    if (!quedaMusica && a.dispositivo != 0 && !AlgunCanalSuena())
+        SDL_PauseAudioDevice(a.dispositivo, 1);
+}
+
+// Holds SDL's device lock: the mixer cannot run a block meanwhile, so waking
+// the device and starting a sound are one step for it.
+class CierreDispositivo {
+public:
+    CierreDispositivo() : dispositivo_(Audio().dispositivo)
+    {
+        if (dispositivo_ != 0)
+            SDL_LockAudioDevice(dispositivo_);
+    }
+    ~CierreDispositivo()
+    {
+        if (dispositivo_ != 0)
+            SDL_UnlockAudioDevice(dispositivo_);
+    }
+    CierreDispositivo(const CierreDispositivo&) = delete;
+    CierreDispositivo& operator=(const CierreDispositivo&) = delete;
+
+private:
+    SDL_AudioDeviceID dispositivo_;
+};
+
+// Never called with the MIDI mutex held: the mixer takes that one inside
+// the device lock.
+void Despertar()
+{
+    EstadoAudio& a = Audio();
+    if (a.dispositivo != 0 && SDL_GetAudioDeviceStatus(a.dispositivo) == SDL_AUDIO_PAUSED)
+        SDL_PauseAudioDevice(a.dispositivo, 0);
 }
 
 void ContarBytes(int, void*, int bytes, void* datos)
@@ -212,6 +285,40 @@ void ContarBytes(int, void*, int bytes, void* datos)
 }
 
 std::int64_t BytesPorMarco() { return kCanales * kBytesPorMuestra; }
+
+void CargarSoundFontEntera(fluid_synth_t* synth, const std::string& ruta)
+{
+    CapturaLog log;
+    if (fluid_synth_sfload(synth, ruta.c_str(), 1) == FLUID_FAILED)
+        Fallar(log.Texto().empty() ? "No se puede cargar la SoundFont \"" + ruta + "\"" : log.Texto());
+}
+
+// Loads the presets a track needs that are not loaded yet, as one more small
+// font on the synth's stack. Idle channels select nothing from it, so only
+// the samples of instruments that really play are ever read in.
+void CargarPresetsDe(const std::vector<unsigned char>& datosMidi)
+{
+    EstadoAudio& a = Audio();
+    if (!a.soundFont)
+        return;
+    std::vector<std::size_t> faltan;
+    for (const std::size_t i : a.soundFont->Necesarios(LeerProgramasMidi(datosMidi)))
+        if (a.presetsCargados.count(i) == 0)
+            faltan.push_back(i);
+    if (faltan.empty())
+        return;
+    const std::string imagen = a.soundFont->Recortar(faltan);
+    {
+        CapturaLog log;
+        if (fluid_synth_sfload(a.synth.get(), imagen.c_str(), 0) != FLUID_FAILED) {
+            a.presetsCargados.insert(faltan.begin(), faltan.end());
+            return;
+        }
+    }
+    // Should the cut ever be refused, the whole font still plays the music.
+    CargarSoundFontEntera(a.synth.get(), a.soundFont->Ruta());
+    a.soundFont.reset();
+}
 
 // The synth and the SoundFont are made once, at the first MIDI file.
 void PrepararSynth()
@@ -239,11 +346,16 @@ void PrepararSynth()
     // Linear interpolation keeps a whole track well under 1 % of a core;
     // the finer default costs more than a small speaker can tell.
     fluid_synth_set_interp_method(synth.get(), -1, FLUID_INTERP_LINEAR);
-    {
-        CapturaLog log;
-        if (fluid_synth_sfload(synth.get(), soundFont.c_str(), 1) == FLUID_FAILED)
-            Fallar(log.Texto().empty() ? "No se puede cargar la SoundFont \"" + soundFont + "\""
-                                       : log.Texto());
+    if (fluid_sfloader_t* cargador = CargadorRecortes(ajustes.get()))
+        fluid_synth_add_sfloader(synth.get(), cargador);
+
+    std::unique_ptr<SoundFontRecortable> recortable;
+    try {
+        recortable = std::make_unique<SoundFontRecortable>(soundFont);
+    } catch (const std::exception&) {
+        // A font this program cannot take apart is still FluidSynth's to
+        // judge: loaded whole, or refused in FluidSynth's own words.
+        CargarSoundFontEntera(synth.get(), soundFont);
     }
 
     Settings ajustesSonda = NuevosSettings(a.frecuencia, 1);
@@ -257,8 +369,9 @@ void PrepararSynth()
         a.synth = std::move(synth);
         a.ajustesSonda = std::move(ajustesSonda);
         a.sonda = std::move(sonda);
+        a.soundFont = std::move(recortable);
+        a.presetsCargados.clear();
     }
-    Mix_HookMusic(MezclarMidi, nullptr);
 }
 
 // Loads a Standard MIDI File the way the player will, on the program's
@@ -348,7 +461,16 @@ void AsegurarCanales(int necesarios)
 
 struct MediaPlayer::Impl : Datos {};
 
-void AbrirAudio()
+namespace {
+
+void EsperarPreparacion()
+{
+    EstadoAudio& a = Audio();
+    if (a.preparacion.joinable())
+        a.preparacion.join();
+}
+
+void AbrirAudioYa()
 {
     EstadoAudio& a = Audio();
     if (a.abierto)
@@ -370,11 +492,49 @@ void AbrirAudio()
     Mix_QuerySpec(&frecuencia, &formato, &canales);
     a.frecuencia = frecuencia;
     a.abierto = true;
-    a.canalesMezcla = Mix_AllocateChannels(std::max<int>(8, static_cast<int>(a.reproductores.size())));
+    std::size_t reproductores = 0;
+    {
+        // Players may be made meanwhile on the program's thread.
+        std::lock_guard<std::mutex> cierre(a.mutexMidi);
+        reproductores = a.reproductores.size();
+    }
+    a.canalesMezcla = Mix_AllocateChannels(std::max<int>(8, static_cast<int>(reproductores)));
+    // SDL_mixer keeps its device's number to itself; it is the one device
+    // this program opens, and it has just started.
+    for (SDL_AudioDeviceID id = 1; id < 64 && a.dispositivo == 0; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+            a.dispositivo = id;
+    // The hook runs whether or not music was ever opened: it is where the
+    // device is put to sleep.
+    Mix_HookMusic(MezclarMidi, nullptr);
+}
+
+} // namespace
+
+void PrepararAudio()
+{
+    EsperarPreparacion();
+    // Only a head start: a failure here is left for the call that needs the
+    // device or the synth, which tries again on the program's thread and
+    // reports it in the library's words.
+    Audio().preparacion = std::thread([] {
+        try {
+            AbrirAudioYa();
+            PrepararSynth();
+        } catch (const std::exception&) {
+        }
+    });
+}
+
+void AbrirAudio()
+{
+    EsperarPreparacion();
+    AbrirAudioYa();
 }
 
 void CerrarAudio()
 {
+    EsperarPreparacion();
     EstadoAudio& a = Audio();
     if (!a.abierto)
         return;
@@ -405,17 +565,21 @@ void CerrarAudio()
         }
         a.sonda.reset();
         a.ajustesSonda.reset();
+        a.soundFont.reset();
+        a.presetsCargados.clear();
         a.synth.reset();
         a.ajustes.reset();
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    a.dispositivo = 0;
     a.abierto = false;
     a.canalesMezcla = 0;
 }
 
 void FijarSoundFonts(std::vector<std::string> rutas)
 {
+    EsperarPreparacion();
     Audio().soundFonts = rutas.empty() ? kSoundFontsDebian : std::move(rutas);
 }
 
@@ -475,6 +639,7 @@ void MediaPlayer::Open()
     std::vector<unsigned char> datos = LeerFichero(ruta);
     PrepararSynth();
     const std::int64_t ticks = SondearMidi(ruta, datos);
+    CargarPresetsDe(datos);
 
     std::lock_guard<std::mutex> cierre(a.mutexMidi);
     fluid_player_t* jugador = NuevoJugadorMidi(a, datos);
@@ -535,6 +700,8 @@ void MediaPlayer::Play()
     EstadoAudio& a = Audio();
     if (impl_->tipo == Tipo::Wav) {
         const int canal = impl_->canal;
+        CierreDispositivo cierreDispositivo;
+        Despertar();
         if (Mix_Playing(canal)) {
             if (Mix_Paused(canal))
                 Mix_Resume(canal);
@@ -551,36 +718,41 @@ void MediaPlayer::Play()
     if (impl_->tipo != Tipo::Midi)
         FallarCerrado();
 
-    std::lock_guard<std::mutex> cierre(a.mutexMidi);
-    // The player's ticks run on past the last event while the notes fade,
-    // and only then does it call itself done: the end is the last tick.
-    const int estado = fluid_player_get_status(impl_->jugador);
-    const bool alFinal = estado != FLUID_PLAYER_READY
-        && (fluid_player_get_current_tick(impl_->jugador) >= impl_->ticksTotales
-            || (estado == FLUID_PLAYER_DONE && !impl_->pausadoEnFluid));
-    if (impl_->sonando && !alFinal)
-        return;
-    if (alFinal) {
-        // At the end: a new player starts the file from its first tick,
-        // whatever state the old one had reached.
-        fluid_player_t* nuevo = NuevoJugadorMidi(a, impl_->datosMidi);
-        if (nuevo == nullptr)
+    {
+        std::lock_guard<std::mutex> cierre(a.mutexMidi);
+        // The player's ticks run on past the last event while the notes fade,
+        // and only then does it call itself done: the end is the last tick.
+        const int estado = fluid_player_get_status(impl_->jugador);
+        const bool alFinal = estado != FLUID_PLAYER_READY
+            && (fluid_player_get_current_tick(impl_->jugador) >= impl_->ticksTotales
+                || (estado == FLUID_PLAYER_DONE && !impl_->pausadoEnFluid));
+        if (impl_->sonando && !alFinal)
             return;
-        delete_fluid_player(impl_->jugador);
-        impl_->jugador = nuevo;
-    }
-    // Every other MIDI player that stands still must stop for real, or the
-    // synth would carry it along with this one.
-    for (Datos* r : a.reproductores) {
-        if (r != nullptr && r != impl_.get() && r->jugador != nullptr && !r->sonando
-            && fluid_player_get_status(r->jugador) == FLUID_PLAYER_PLAYING) {
-            fluid_player_stop(r->jugador);
-            r->pausadoEnFluid = true;
+        if (alFinal) {
+            // At the end: a new player starts the file from its first tick,
+            // whatever state the old one had reached.
+            fluid_player_t* nuevo = NuevoJugadorMidi(a, impl_->datosMidi);
+            if (nuevo == nullptr)
+                return;
+            delete_fluid_player(impl_->jugador);
+            impl_->jugador = nuevo;
         }
+        // Every other MIDI player that stands still must stop for real, or
+        // the synth would carry it along with this one.
+        for (Datos* r : a.reproductores) {
+            if (r != nullptr && r != impl_.get() && r->jugador != nullptr && !r->sonando
+                && fluid_player_get_status(r->jugador) == FLUID_PLAYER_PLAYING) {
+                fluid_player_stop(r->jugador);
+                r->pausadoEnFluid = true;
+            }
+        }
+        fluid_player_play(impl_->jugador);
+        impl_->pausadoEnFluid = false;
+        impl_->sonando = true;
     }
-    fluid_player_play(impl_->jugador);
-    impl_->pausadoEnFluid = false;
-    impl_->sonando = true;
+    // Once the hook sees a track to pull it cannot put the device back to
+    // sleep, so waking it after is safe.
+    Despertar();
 }
 
 void MediaPlayer::Stop()

@@ -1,0 +1,296 @@
+// Loading only the presets the music uses, and the audio device that sleeps
+// while nothing sounds.
+#include "comun.h"
+#include "ui/reproductor.h"
+#include "ui/soundfont.h"
+
+#include <SDL.h>
+#include <fluidsynth.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <set>
+
+namespace poquer {
+namespace {
+
+using prueba::Bytes;
+using prueba::Nota;
+using prueba::Pista;
+using prueba::Smf;
+
+const char* const kTimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// ---------------------------------------------------------------------------
+// Which instruments a file asks for
+
+struct CasoProgramas {
+    const char* nombre;
+    Bytes midi;
+    std::set<int> melodicos, percusion;
+};
+
+// Two instruments and the drums: a sound file to spoil.
+Bytes TresCanales()
+{
+    return Smf(96, 500000,
+               {{0, 71, {{0, 96, 0, 60, 100}}},
+                {1, 46, {{0, 96, 1, 48, 90}, {200, 96, 1, 50, 90}}},
+                {9, 0, {{0, 96, 9, 36, 100}}}});
+}
+
+// A track by hand: the note first, then the program change, at one tick;
+// and running status over several notes.
+Bytes NotaAntesDelCambio()
+{
+    Bytes b{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96};
+    const Bytes eventos{0x00, 0x91, 60, 100,  // note on, channel 1
+                        0x00, 61, 100,        // running status
+                        0x00, 0xC1, 46,       // then program 46
+                        0x60, 0x81, 60, 0,    //
+                        0x00, 0xFF, 0x2F, 0x00};
+    b.insert(b.end(), {'M', 'T', 'r', 'k'});
+    prueba::Anadir32be(b, static_cast<std::uint32_t>(eventos.size()));
+    b.insert(b.end(), eventos.begin(), eventos.end());
+    return b;
+}
+
+class Programas : public ::testing::TestWithParam<CasoProgramas> {};
+
+TEST_P(Programas, SonLosQueSuenan)
+{
+    const CasoProgramas& c = GetParam();
+    const ProgramasMidi p = LeerProgramasMidi(c.midi);
+    EXPECT_TRUE(p.completo);
+    EXPECT_EQ(p.melodicos, c.melodicos);
+    EXPECT_EQ(p.percusion, c.percusion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Programas,
+    ::testing::Values(
+        CasoProgramas{"ElCambioAntesDeLaPrimeraNota", prueba::MelodiaCorta(4), {0, 32}, {}},
+        CasoProgramas{"CadaCanalSuInstrumento",
+                      Smf(96, 500000,
+                          {{0, 71, {{0, 96, 0, 60, 100}}},
+                           {1, 46, {{10, 96, 1, 48, 90}}},
+                           {9, 0, {{0, 96, 9, 36, 100}}}}),
+                      {46, 71},
+                      {0}},
+        CasoProgramas{"UnCanalMudoNoPideNada", Smf(96, 500000, {{3, 42, {}}, {0, 5, {{0, 96, 0, 60, 1}}}}), {5}, {}},
+        CasoProgramas{"NotaAntesDelCambioPideElDeSiempre", NotaAntesDelCambio(), {0, 46}, {}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(ProgramasMalos, UnFicheroQueNoSeLeeEnteroLoPideTodo)
+{
+    const Bytes bueno = TresCanales();
+    const Bytes casos[] = {
+        {},
+        {'M', 'T', 'h', 'd'},
+        Bytes(bueno.begin(), bueno.begin() + static_cast<std::ptrdiff_t>(bueno.size() - 5)),
+        // Running status before any status byte.
+        {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, 3, 0x00, 60, 100},
+        // A system message that has no place in a file.
+        {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, 2, 0x00, 0xF8},
+    };
+    for (const Bytes& caso : casos)
+        EXPECT_FALSE(LeerProgramasMidi(caso).completo) << caso.size() << " bytes";
+
+    // Whatever the bytes, the reader stays inside them (the sanitizers watch).
+    std::mt19937 azar(7);
+    for (int i = 0; i < 2000; ++i) {
+        Bytes b = bueno;
+        for (int k = 0; k < 4; ++k)
+            b[azar() % b.size()] = static_cast<unsigned char>(azar());
+        b.resize(azar() % (b.size() + 1));
+        (void)LeerProgramasMidi(b);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The cut font, against the whole one
+
+struct SynthDePrueba {
+    fluid_settings_t* ajustes = new_fluid_settings();
+    fluid_synth_t* synth = nullptr;
+
+    explicit SynthDePrueba(bool recortes)
+    {
+        fluid_settings_setint(ajustes, "synth.reverb.active", 0);
+        fluid_settings_setint(ajustes, "synth.chorus.active", 0);
+        fluid_settings_setint(ajustes, "synth.dynamic-sample-loading", 1);
+        synth = new_fluid_synth(ajustes);
+        if (recortes)
+            fluid_synth_add_sfloader(synth, CargadorRecortes(ajustes));
+    }
+    ~SynthDePrueba()
+    {
+        delete_fluid_synth(synth);
+        delete_fluid_settings(ajustes);
+    }
+
+    std::set<std::pair<int, int>> Presets(int id) const
+    {
+        std::set<std::pair<int, int>> presets;
+        fluid_sfont_t* fuente = fluid_synth_get_sfont_by_id(synth, id);
+        fluid_sfont_iteration_start(fuente);
+        while (fluid_preset_t* p = fluid_sfont_iteration_next(fuente))
+            presets.insert({fluid_preset_get_banknum(p), fluid_preset_get_num(p)});
+        return presets;
+    }
+
+    // A chord on `canal` with `programa`, rendered for half a second.
+    std::vector<float> Tocar(int id, int canal, int banco, int programa)
+    {
+        std::vector<float> muestras(2 * 22050);
+        if (fluid_synth_program_select(synth, canal, id, banco, programa) != FLUID_OK)
+            return {};
+        for (int tecla : {36, 48, 60, 64, 67, 72, 84})
+            fluid_synth_noteon(synth, canal, tecla, 110);
+        fluid_synth_write_float(synth, 22050, muestras.data(), 0, 2, muestras.data(), 1, 2);
+        return muestras;
+    }
+};
+
+class Recorte : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(kTimGM6mb))
+            GTEST_SKIP() << "falta " << kTimGM6mb;
+        fuente = std::make_unique<SoundFontRecortable>(kTimGM6mb);
+    }
+    std::unique_ptr<SoundFontRecortable> fuente;
+};
+
+TEST_F(Recorte, SoloLosPresetsPedidosYSuenanComoEnLaFuenteEntera)
+{
+    ProgramasMidi pedidos;
+    pedidos.melodicos = {0, 46, 73};
+    pedidos.percusion = {0};
+    const std::vector<std::size_t> indices = fuente->Necesarios(pedidos);
+    std::set<std::pair<int, int>> esperados;
+    for (std::size_t i : indices)
+        esperados.insert({fuente->Presets()[i].banco, fuente->Presets()[i].programa});
+    ASSERT_TRUE(esperados.count({0, 46}) && esperados.count({0, 73}) && esperados.count({128, 0}));
+    ASSERT_LT(indices.size(), fuente->Presets().size() / 4);
+
+    SynthDePrueba recortado(true), entero(false);
+    const int idRecorte = fluid_synth_sfload(recortado.synth, fuente->Recortar(indices).c_str(), 0);
+    const int idEntero = fluid_synth_sfload(entero.synth, kTimGM6mb, 0);
+    ASSERT_NE(idRecorte, FLUID_FAILED);
+    ASSERT_NE(idEntero, FLUID_FAILED);
+    EXPECT_EQ(recortado.Presets(idRecorte), esperados);
+
+    // Same zones, same samples read from the same places: the same sound,
+    // sample for sample, stereo pairs and the drum kit included.
+    struct {
+        int canal, banco, programa;
+    } const tocados[] = {{0, 0, 0}, {1, 0, 46}, {2, 0, 73}, {9, 128, 0}};
+    for (const auto& t : tocados) {
+        const std::vector<float> a = recortado.Tocar(idRecorte, t.canal, t.banco, t.programa);
+        const std::vector<float> b = entero.Tocar(idEntero, t.canal, t.banco, t.programa);
+        ASSERT_FALSE(a.empty()) << t.programa;
+        double energia = 0;
+        for (float m : a)
+            energia += std::fabs(m);
+        EXPECT_GT(energia, 1.0) << "programa " << t.programa << " callado";
+        EXPECT_EQ(a, b) << "programa " << t.programa;
+        fluid_synth_all_notes_off(recortado.synth, t.canal);
+        fluid_synth_all_notes_off(entero.synth, t.canal);
+    }
+    // What was left out is not there.
+    EXPECT_TRUE(recortado.Tocar(idRecorte, 3, 0, 24).empty());
+}
+
+TEST_F(Recorte, IncompletoLoPideTodo)
+{
+    ProgramasMidi todo;
+    todo.completo = false;
+    EXPECT_EQ(fuente->Necesarios(todo).size(), fuente->Presets().size());
+    EXPECT_TRUE(fuente->Necesarios(ProgramasMidi{}).empty());
+}
+
+TEST(RecorteMalo, UnaFuenteQueNoSeEntiendeSeRechaza)
+{
+    prueba::CarpetaTemporal carpeta;
+    Bytes truncada;
+    if (std::filesystem::exists(kTimGM6mb)) {
+        std::ifstream f(kTimGM6mb, std::ios::binary);
+        truncada.resize(4096);
+        f.read(reinterpret_cast<char*>(truncada.data()), 4096);
+    }
+    const Bytes casos[] = {
+        {},
+        {'R', 'I', 'F', 'F', 4, 0, 0, 0, 's', 'f', 'b', 'k'},
+        {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'},
+        truncada,
+    };
+    for (const Bytes& caso : casos) {
+        const std::string ruta = carpeta.Crear("mala.sf2", caso);
+        EXPECT_THROW(SoundFontRecortable{ruta}, std::runtime_error) << caso.size() << " bytes";
+    }
+    EXPECT_THROW(SoundFontRecortable{carpeta.Ruta("no_existe.sf2")}, std::runtime_error);
+}
+
+// ---------------------------------------------------------------------------
+// The device sleeps while nothing sounds
+
+SDL_AudioDeviceID DispositivoAbierto()
+{
+    for (SDL_AudioDeviceID id = 1; id < 64; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
+            return id;
+    return 0;
+}
+
+TEST(Dispositivo, DuermeEnSilencioYDespiertaConCadaSonido)
+{
+    prueba::CarpetaTemporal carpeta;
+    CerrarAudio();
+    FijarSoundFonts({});
+    AbrirAudio();
+    const SDL_AudioDeviceID id = DispositivoAbierto();
+    ASSERT_NE(id, 0u);
+    auto dormido = [id] { return SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PAUSED; };
+    EXPECT_TRUE(prueba::EsperarHasta(dormido)) << "nothing plays after the device opens";
+
+    MediaPlayer dados, musica;
+    dados.SetFileName(carpeta.Crear("dados.wav", prueba::WavConstante(44100, 4410, 1000)));
+    dados.Open();
+    for (int vez = 0; vez < 3; ++vez) {
+        dados.Play();
+        // Woken at once, and the whole sound is heard.
+        EXPECT_FALSE(dormido());
+        ASSERT_TRUE(prueba::EsperarHasta([&] { return dados.Position() == dados.Length(); }));
+        EXPECT_TRUE(prueba::EsperarHasta(dormido));
+    }
+
+    // A stopped sound lets it sleep, and goes on where it stood.
+    dados.Play();
+    dados.Stop();
+    EXPECT_TRUE(prueba::EsperarHasta(dormido));
+    const auto donde = dados.Position();
+    dados.Play();
+    ASSERT_TRUE(prueba::EsperarHasta([&] { return dados.Position() == dados.Length(); }));
+    EXPECT_LT(donde, dados.Length());
+
+    // Music keeps it awake until the track is over and its notes are gone.
+    musica.SetFileName(carpeta.Crear("m1.mid", prueba::MelodiaCorta(2, 96, 100000)));
+    musica.Open();
+    musica.Play();
+    EXPECT_FALSE(dormido());
+    ASSERT_TRUE(prueba::EsperarHasta([&] { return musica.Position() == musica.Length(); }));
+    EXPECT_TRUE(prueba::EsperarHasta(dormido));
+    musica.Play();  // from the beginning again
+    EXPECT_FALSE(dormido());
+    EXPECT_TRUE(prueba::EsperarHasta([&] { return musica.Position() > 0; }));
+    CerrarAudio();
+}
+
+} // namespace
+} // namespace poquer
