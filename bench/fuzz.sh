@@ -11,7 +11,7 @@
 # seed, which it prints. POQUER_FUZZ_SIN_CLANG=1 forces that second way.
 #
 # When the tree (a configured and built one) holds the name-box test, it then
-# types POQUER_FUZZ_PASOS (default 100000) random changes into the real
+# types POQUER_FUZZ_PASOS (default 1000000) random changes into the real
 # configuration window's name boxes, offscreen.
 #
 # The last line is "fuzz: N entradas, 0 desacuerdos", or the failure; the exit
@@ -21,7 +21,7 @@ cd "$(dirname "$0")/.."
 raiz=$(pwd)
 entradas=${1:-1000000}
 arbol_nombres=${2:-build/default}
-pasos=${POQUER_FUZZ_PASOS:-100000}
+pasos=${POQUER_FUZZ_PASOS:-1000000}
 dir="$raiz/build/fuzz"
 mkdir -p "$dir"
 
