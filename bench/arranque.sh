@@ -18,23 +18,13 @@ esperar="$construccion/bench/ventana_vacia/esperar_ventana"
 for f in "$juego" "$vacia" "$esperar"; do
     [ -x "$f" ] || { echo "falta $f: compila con POQUER_BENCH=ON" >&2; exit 2; }
 done
-command -v Xvfb >/dev/null || { echo "falta Xvfb" >&2; exit 2; }
-
-trabajo=$(mktemp -d)
-pid_x=""
-trap '[ -n "$pid_x" ] && kill "$pid_x" 2>/dev/null; wait 2>/dev/null; rm -rf "$trabajo"' EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$trabajo/pantalla" 2>/dev/null &
-pid_x=$!
-for _ in $(seq 100); do [ -s "$trabajo/pantalla" ] && break; sleep 0.1; done
-[ -s "$trabajo/pantalla" ] || { echo "Xvfb no arranca" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$trabajo/pantalla")"
-unset QT_QPA_PLATFORM
+. "$raiz/tests/sistema/xvfb.sh"
+hay_ordenes Xvfb || exit 2
+arrancar_xvfb || { echo "Xvfb no arranca" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 
 # The game as a player starts it: in a folder with its media and help.
-mkdir "$trabajo/juego"
-cp "$raiz"/assets/*.wav "$raiz"/assets/*.mid "$raiz"/assets/poquer.html "$trabajo/juego/" 2>/dev/null || true
+preparar_juego "$raiz"
 cd "$trabajo/juego"
 
 mediana() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

@@ -14,31 +14,11 @@ construccion=$(cd "${1:-$raiz/build/default}" && pwd)
 segundos=${2:-20}
 juego="$construccion/poquer"
 [ -x "$juego" ] || { echo "falta $juego" >&2; exit 2; }
-for orden in Xvfb xdotool; do
-    command -v "$orden" >/dev/null || { echo "falta $orden" >&2; exit 2; }
-done
-
-trabajo=$(mktemp -d)
-pid_x=""
-pid_juego=""
-terminar() {
-    [ -n "$pid_juego" ] && kill "$pid_juego" 2>/dev/null
-    [ -n "$pid_x" ] && kill "$pid_x" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$trabajo"
-}
-trap terminar EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$trabajo/pantalla" 2>/dev/null &
-pid_x=$!
-for _ in $(seq 100); do [ -s "$trabajo/pantalla" ] && break; sleep 0.1; done
-[ -s "$trabajo/pantalla" ] || { echo "Xvfb no arranca" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$trabajo/pantalla")"
-
-mkdir "$trabajo/juego"
-cp "$raiz"/assets/*.wav "$raiz"/assets/*.mid "$raiz"/assets/poquer.html "$trabajo/juego/" 2>/dev/null || true
+. "$raiz/tests/sistema/xvfb.sh"
+hay_ordenes Xvfb xdotool || exit 2
+arrancar_xvfb || { echo "Xvfb no arranca" >&2; exit 1; }
+preparar_juego "$raiz"
 cd "$trabajo/juego"
-unset QT_QPA_PLATFORM
 SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$juego" >"$trabajo/juego.log" 2>&1 &
 pid_juego=$!
 

@@ -17,21 +17,8 @@ programa=$1
 fuentes=$2
 salida=$3
 
-for orden in Xvfb xdotool; do
-    command -v "$orden" >/dev/null || { echo "sin $orden" >&2; exit 77; }
-done
-
-trabajo=$(mktemp -d)
-pid_x=""
-pid_juego=""
-terminar() {
-    [ -n "$pid_juego" ] && kill "$pid_juego" 2>/dev/null
-    [ -n "$pid_x" ] && kill "$pid_x" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$trabajo"
-}
-trap terminar EXIT
-trap 'exit 2' INT TERM
+. "$fuentes/tests/sistema/xvfb.sh"
+hay_ordenes Xvfb xdotool || exit 77
 
 caso=""
 fallo() {
@@ -46,15 +33,7 @@ captura() {
         && import -display "$DISPLAY" -window root "$salida/medios_$1.png" 2>/dev/null
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$trabajo/pantalla" 2>"$trabajo/xvfb.log" &
-pid_x=$!
-for _ in $(seq 100); do
-    [ -s "$trabajo/pantalla" ] && break
-    sleep 0.1
-done
-[ -s "$trabajo/pantalla" ] || fallo "Xvfb no arranca: $(cat "$trabajo/xvfb.log")"
-export DISPLAY=":$(head -n1 "$trabajo/pantalla")"
-unset QT_QPA_PLATFORM
+arrancar_xvfb -noreset || fallo "Xvfb no arranca"
 
 medios="dados.wav as.wav rey.wav dama.wav valet.wav rojo.wav negro.wav m1.mid m2.mid m3.mid m4.mid m5.mid m6.mid"
 

@@ -12,21 +12,8 @@ programa=$1
 fuentes=$2
 salida=$3
 
-for orden in Xvfb xdotool; do
-    command -v "$orden" >/dev/null || { echo "sin $orden" >&2; exit 77; }
-done
-
-trabajo=$(mktemp -d)
-pid_x=""
-pid_juego=""
-terminar() {
-    [ -n "$pid_juego" ] && kill "$pid_juego" 2>/dev/null
-    [ -n "$pid_x" ] && kill "$pid_x" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$trabajo"
-}
-trap terminar EXIT
-trap 'exit 2' INT TERM
+. "$fuentes/tests/sistema/xvfb.sh"
+hay_ordenes Xvfb xdotool || exit 77
 
 fallo() {
     echo "FALLO: $*" >&2
@@ -39,22 +26,11 @@ captura() {
         && import -display "$DISPLAY" -window root "$salida/ventana_real_$1.png" 2>/dev/null
 }
 
-# The server picks a free display itself and writes its number once it
-# accepts connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$trabajo/pantalla" 2>"$trabajo/xvfb.log" &
-pid_x=$!
-for _ in $(seq 100); do
-    [ -s "$trabajo/pantalla" ] && break
-    sleep 0.1
-done
-[ -s "$trabajo/pantalla" ] || fallo "Xvfb no arranca: $(cat "$trabajo/xvfb.log")"
-export DISPLAY=":$(head -n1 "$trabajo/pantalla")"
+arrancar_xvfb || fallo "Xvfb no arranca"
 
 # The game opens its media by name in its working directory.
-mkdir "$trabajo/juego"
-cp "$fuentes"/assets/*.wav "$fuentes"/assets/*.mid "$fuentes"/assets/poquer.html "$trabajo/juego/" 2>/dev/null
+preparar_juego "$fuentes" || fallo "faltan los medios"
 cd "$trabajo/juego" || exit 1
-unset QT_QPA_PLATFORM
 SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$programa" >"$trabajo/juego.log" 2>&1 &
 pid_juego=$!
 

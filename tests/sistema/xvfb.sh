@@ -1,0 +1,48 @@
+# Shared by the scripts that start the real program on a real X server
+# (tests/sistema and bench): a scratch folder removed on exit, an Xvfb that
+# picks a free display itself, and the game's media copied where the game
+# looks for them. Source it; it sets `trabajo`, `pid_x` and `pid_juego`.
+
+trabajo=$(mktemp -d)
+pid_x=""
+pid_juego=""
+terminar() {
+    [ -n "$pid_juego" ] && kill "$pid_juego" 2>/dev/null
+    [ -n "$pid_x" ] && kill "$pid_x" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$trabajo"
+}
+trap terminar EXIT
+trap 'exit 2' INT TERM
+
+# True when every named command is installed.
+hay_ordenes() {
+    for orden in "$@"; do
+        command -v "$orden" >/dev/null || { echo "sin $orden" >&2; return 1; }
+    done
+}
+
+# Starts Xvfb (extra arguments are passed on) and exports DISPLAY once the
+# server accepts connections. False, with its log on stderr, when it does not.
+arrancar_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$trabajo/pantalla" 2>"$trabajo/xvfb.log" &
+    pid_x=$!
+    for _ in $(seq 100); do
+        [ -s "$trabajo/pantalla" ] && break
+        sleep 0.1
+    done
+    if ! [ -s "$trabajo/pantalla" ]; then
+        cat "$trabajo/xvfb.log" >&2
+        return 1
+    fi
+    export DISPLAY=":$(head -n1 "$trabajo/pantalla")"
+    unset QT_QPA_PLATFORM
+}
+
+# A fresh folder $trabajo/juego holding the media and the help of the source
+# tree $1: the game opens them by name in its working directory.
+preparar_juego() {
+    rm -rf "$trabajo/juego"
+    mkdir "$trabajo/juego"
+    cp "$1"/assets/*.wav "$1"/assets/*.mid "$1"/assets/poquer.html "$trabajo/juego/"
+}
