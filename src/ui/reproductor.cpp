@@ -523,6 +523,9 @@ void PrepararAudio()
             PrepararSynth();
         } catch (const std::exception&) {
         }
+        // SDL keeps per-thread data (its error text) for this thread, which
+        // it did not create and so would never free.
+        SDL_TLSCleanup();
     });
 }
 
