@@ -2,6 +2,7 @@
 // stream of texts made to hit its edges. Each run draws a fresh seed and
 // prints it on failure; --semilla=S (or POQUER_FUZZ_SEMILLA) repeats a run,
 // --entradas=N (or POQUER_FUZZ_ENTRADAS) sets how many texts it tries.
+#include "argumentos.h"
 #include "comprobar.h"
 #include "generador.h"
 
@@ -76,17 +77,6 @@ TEST(PropiedadConversion, AcuerdaConElModeloEnLosBordesDelRango)
                     FAIL() << *fallo;
             }
         }
-}
-
-std::uint64_t Numero(const char* texto, const char* nombre)
-{
-    char* fin = nullptr;
-    const unsigned long long v = std::strtoull(texto, &fin, 10);
-    if (*texto == '\0' || *fin != '\0') {
-        std::cerr << nombre << ": '" << texto << "' no es un número\n";
-        std::exit(2);
-    }
-    return v;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 // POQUER_FUZZ_SEMILLA) repeats a run, --pasos=N (or POQUER_FUZZ_PASOS) sets
 // how many changes it makes; POQUER_FUZZ_DETALLE=1 prints both texts of a
 // mismatch.
+#include "argumentos.h"
 #include "core/estado.h"
 #include "ui/aplicacion.h"
 #include "ui/imagen_dado.h"
@@ -280,17 +281,6 @@ TEST(NombresAlAzar, EtiquetaNombreYCabeceraSiguenALaCaja)
     for (const QString& texto : cajasAbiertas)
         ADD_FAILURE() << "se abrió una caja: " << texto.toStdString() << " (semilla " << semilla << ")";
     form2.hide();
-}
-
-std::uint64_t Numero(const char* texto, const char* nombre)
-{
-    char* fin = nullptr;
-    const unsigned long long v = std::strtoull(texto, &fin, 10);
-    if (*texto == '\0' || *fin != '\0') {
-        std::cerr << nombre << ": '" << texto << "' no es un número\n";
-        std::exit(2);
-    }
-    return v;
 }
 
 } // namespace
