@@ -1,5 +1,7 @@
 #include "aplicacion.h"
 
+#include "controles.h"
+#include "estilo.h"
 #include "imagen_dado.h"
 #include "informe.h"
 #include "reproductor.h"
@@ -13,7 +15,10 @@
 #include <QSvgRenderer>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
+
 #include <exception>
+#include <thread>
 
 namespace poquer {
 
@@ -45,6 +50,20 @@ QIcon IconoDelPrograma()
 std::unique_ptr<Programa> Arrancar()
 {
     auto programa = std::make_unique<Programa>();
+    InstalarEstilo();
+    // The table's font for everything, message boxes too. A line edit also
+    // lays its text out in the application's font while it is being built,
+    // before it takes its window's, which would load a second typeface for
+    // nothing.
+    QApplication::setFont(LetraDeMesa(Letra::Normal));
+
+    // Both windows are built before anything waits for PrepararAudio's
+    // thread, so that the two overlap. The configuration window is bound to
+    // the table only after the creation handler, which deals without it.
+    programa->Form1 = std::make_unique<TForm1>(programa->mesa);
+    programa->mesa.Enlazar(programa->Form1.get(), nullptr);
+    PonerVentanaPrincipal(programa->Form1.get());
+    programa->Form2 = std::make_unique<TForm2>(programa->mesa, programa->Form1.get());
 
     // AbrirAudio keeps SDL from taking SIGINT and SIGTERM for itself; SDL is
     // touched nowhere else, so that PrepararAudio's thread has it alone.
@@ -54,13 +73,9 @@ std::unique_ptr<Programa> Arrancar()
     } catch (const std::exception& error) {
         errorAudio = error.what();
     }
-
-    programa->Form1 = std::make_unique<TForm1>(programa->mesa);
-    programa->mesa.Enlazar(programa->Form1.get(), nullptr);
-    PonerVentanaPrincipal(programa->Form1.get());
+    programa->Form1->AbrirMusicaInicial();
     programa->Form1->FormCreate();
 
-    programa->Form2 = std::make_unique<TForm2>(programa->mesa, programa->Form1.get());
     programa->Form1->PonerForm2(programa->Form2.get());
     programa->mesa.Enlazar(programa->Form1.get(), programa->Form2.get());
 
@@ -70,11 +85,17 @@ std::unique_ptr<Programa> Arrancar()
 
 int EjecutarAplicacion(int argc, char** argv)
 {
-    // The audio device and the SoundFont take a while; they get ready while
-    // Qt connects to the display and the table is built, and the music
-    // still starts from FormCreate, before the window is first shown.
-    PrepararAudio();
+    // fontconfig reads its configuration and every font folder's cache the
+    // first time anyone asks it for a font; here that happens while Qt
+    // connects to the display, and Qt then finds it done.
+    std::jthread letras([] { FcInit(); });
     QApplication aplicacion(argc, argv);
+    // The sound libraries, the audio device and the SoundFont take a while;
+    // they get ready while the windows are built, and the music still starts
+    // from FormCreate, before the window is first shown. Not before the
+    // QApplication: loading libraries holds the dynamic loader's lock, and
+    // Qt loads its platform plugins while it starts.
+    PrepararAudio();
     QApplication::setApplicationName(QStringLiteral("poquer"));
     QApplication::setOrganizationName(QStringLiteral("poquer"));
     IniciarDibujos();

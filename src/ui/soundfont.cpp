@@ -1,6 +1,6 @@
 #include "soundfont.h"
 
-#include <fluidsynth.h>
+#include "bibliotecas_sonido.h"
 
 #include <algorithm>
 #include <array>
@@ -637,10 +637,10 @@ int CerrarFichero(void* manejador)
 
 fluid_sfloader_t* CargadorRecortes(fluid_settings_t* ajustes)
 {
-    fluid_sfloader_t* cargador = new_fluid_defsfloader(ajustes);
+    fluid_sfloader_t* cargador = Sonido().new_fluid_defsfloader(ajustes);
     if (cargador == nullptr)
         return nullptr;
-    fluid_sfloader_set_callbacks(cargador, AbrirFichero, LeerFichero, BuscarEnFichero, PosicionEnFichero,
+    Sonido().fluid_sfloader_set_callbacks(cargador, AbrirFichero, LeerFichero, BuscarEnFichero, PosicionEnFichero,
                                  CerrarFichero);
     return cargador;
 }

@@ -229,11 +229,6 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
 
     mediaPlayer1_.SetFileName("dados.wav");
     mediaPlayer3_.SetFileName("m1.mid");
-    try {
-        mediaPlayer3_.Open();
-    } catch (const std::exception& error) {
-        AnotarErrorArranque(error.what());
-    }
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -311,6 +306,15 @@ void TForm1::ConstruirMenu()
     opciones->addSeparator()->setObjectName(QStringLiteral("N1"));
     opciones->addAction(accion("Salir1", "Salir", QKeySequence(Qt::ALT | Qt::Key_X), [this] { Salir1Click(mesa_); }));
     menuBar()->addAction(accion("Ayuda1", "Ayuda", QKeySequence(Qt::Key_F1), [this] { Ayuda1Click(); }));
+}
+
+void TForm1::AbrirMusicaInicial()
+{
+    try {
+        mediaPlayer3_.Open();
+    } catch (const std::exception& error) {
+        AnotarErrorArranque(error.what());
+    }
 }
 
 void TForm1::FormCreate()

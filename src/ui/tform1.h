@@ -26,10 +26,14 @@ class TForm2;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds every control; MediaPlayer3 opens "m1.mid" at once (a failure is
-    // kept for ErrorArranque).
+    // Builds every control. Touches no sound: the audio device may still be
+    // getting ready on its own thread.
     explicit TForm1(MesaQt& mesa, QWidget* padre = nullptr);
     ~TForm1() override;
+
+    // MediaPlayer3 opens "m1.mid", as the player is set up with it; a
+    // failure is kept for ErrorArranque. Right after construction.
+    void AbrirMusicaInicial();
 
     // The creation handler: seeds the dice, starts the music, names the
     // players, binds the pictures and deals the first table. Centring waits

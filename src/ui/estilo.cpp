@@ -1,0 +1,86 @@
+#include "estilo.h"
+
+#include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+
+namespace poquer {
+
+namespace {
+
+// "»", pointing right or down, in the text colour, at whatever size the
+// button asks for.
+class IconoChevron : public QIconEngine {
+public:
+    explicit IconoChevron(bool horizontal) : horizontal_(horizontal) {}
+
+    void paint(QPainter* pintor, const QRect& caja, QIcon::Mode modo, QIcon::State) override
+    {
+        const QPalette paleta = QApplication::palette();
+        const QColor tinta = paleta.color(modo == QIcon::Disabled ? QPalette::Disabled : QPalette::Active,
+                                          QPalette::ButtonText);
+        const qreal lado = std::min(caja.width(), caja.height());
+        const QPointF centro = QRectF(caja).center();
+        const qreal paso = lado / 4.0;
+        QPainterPath trazo;
+        for (const qreal desplazamiento : {-paso / 2, paso / 2}) {
+            if (horizontal_) {
+                const qreal x = centro.x() + desplazamiento - paso / 4;
+                trazo.moveTo(x - paso / 2, centro.y() - paso);
+                trazo.lineTo(x + paso / 2, centro.y());
+                trazo.lineTo(x - paso / 2, centro.y() + paso);
+            } else {
+                const qreal y = centro.y() + desplazamiento - paso / 4;
+                trazo.moveTo(centro.x() - paso, y - paso / 2);
+                trazo.lineTo(centro.x(), y + paso / 2);
+                trazo.lineTo(centro.x() + paso, y - paso / 2);
+            }
+        }
+        pintor->save();
+        pintor->setRenderHint(QPainter::Antialiasing);
+        pintor->setPen(QPen(tinta, std::max<qreal>(1.0, lado / 12.0)));
+        pintor->setBrush(Qt::NoBrush);
+        pintor->drawPath(trazo);
+        pintor->restore();
+    }
+
+    QPixmap pixmap(const QSize& tamano, QIcon::Mode modo, QIcon::State estado) override
+    {
+        QPixmap imagen(tamano);
+        imagen.fill(Qt::transparent);
+        QPainter pintor(&imagen);
+        paint(&pintor, QRect(QPoint(0, 0), tamano), modo, estado);
+        return imagen;
+    }
+
+    QIconEngine* clone() const override { return new IconoChevron(horizontal_); }
+
+private:
+    bool horizontal_;
+};
+
+} // namespace
+
+EstiloMesa::EstiloMesa() = default;
+
+QIcon EstiloMesa::standardIcon(StandardPixmap icono, const QStyleOption* opcion, const QWidget* widget) const
+{
+    switch (icono) {
+    case SP_ToolBarHorizontalExtensionButton:
+        return QIcon(new IconoChevron(true));
+    case SP_ToolBarVerticalExtensionButton:
+        return QIcon(new IconoChevron(false));
+    default:
+        return QProxyStyle::standardIcon(icono, opcion, widget);
+    }
+}
+
+void InstalarEstilo()
+{
+    if (qApp->findChild<EstiloMesa*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+        QApplication::setStyle(new EstiloMesa);
+}
+
+} // namespace poquer
