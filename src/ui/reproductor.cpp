@@ -171,7 +171,7 @@ struct EstadoAudio {
     Settings ajustes;
     Synth synth;
     Settings ajustesSonda;
-    Synth sonda;  // parses files on the program's thread; never heard
+    Synth sonda;  // reads files on the program's thread beside a track; never heard
 
     // The SoundFont, taken apart so that only the presets the tracks ask for
     // are loaded; null when it could not be, and then it is loaded whole.
@@ -355,32 +355,66 @@ void PrepararSynth()
         CargarSoundFontEntera(synth.get(), soundFont);
     }
 
-    Settings ajustesSonda = NuevosSettings(a.frecuencia, 1);
-    Synth sonda(Sonido().new_fluid_synth(ajustesSonda.get()));
-    if (!sonda)
-        Fallar("FluidSynth: no se pudo crear el sintetizador");
-
     {
         std::lock_guard<std::mutex> cierre(a.mutexMidi);
         a.ajustes = std::move(ajustes);
         a.synth = std::move(synth);
-        a.ajustesSonda = std::move(ajustesSonda);
-        a.sonda = std::move(sonda);
         a.soundFont = std::move(recortable);
         a.presetsCargados.clear();
     }
 }
 
+// Has a MIDI player other than `salvo` a track on the synth, sounding or
+// not? Only the program's thread changes that, so it may ask unlocked.
+bool OtroMidiAbierto(const EstadoAudio& a, const Datos* salvo)
+{
+    for (const Datos* r : a.reproductores) {
+        if (r != nullptr && r != salvo && r->jugador != nullptr)
+            return true;
+    }
+    return false;
+}
+
+// A synth of its own for reading files while another track is on the one
+// that plays; made the first time that happens.
+fluid_synth_t* Sonda()
+{
+    EstadoAudio& a = Audio();
+    if (!a.sonda) {
+        Settings ajustes = NuevosSettings(a.frecuencia, 1);
+        Synth sonda(Sonido().new_fluid_synth(ajustes.get()));
+        if (!sonda)
+            Fallar("FluidSynth: no se pudo crear el sintetizador");
+        a.ajustesSonda = std::move(ajustes);
+        a.sonda = std::move(sonda);
+    }
+    return a.sonda.get();
+}
+
 // Loads a Standard MIDI File the way the player will, on the program's
 // thread, so that a broken file is refused at once with FluidSynth's own
-// words. Returns the track's length in ticks.
-std::int64_t SondearMidi(const std::string& ruta, const std::vector<unsigned char>& datos)
+// words. Returns the track's length in ticks. `lector` is the player that
+// opens it.
+std::int64_t SondearMidi(const std::string& ruta, const std::vector<unsigned char>& datos, const Datos* lector)
 {
     EstadoAudio& a = Audio();
     CapturaLog log;
     const bool cabecera = Sonido().fluid_is_midifile(ruta.c_str()) != 0;
 
-    fluid_player_t* jugador = Sonido().new_fluid_player(a.sonda.get());
+    // With no other track on it, the synth that plays reads the file: its
+    // events are ignored, so nothing sounds, and the reset after it has
+    // nothing to disturb. Beside another track, even one block rendered
+    // would move that track on, so the file is read on a synth of its own.
+    std::unique_lock<std::mutex> cierre(a.mutexMidi, std::defer_lock);
+    fluid_synth_t* synth = nullptr;
+    if (OtroMidiAbierto(a, lector)) {
+        synth = Sonda();
+    } else {
+        cierre.lock();
+        synth = a.synth.get();
+    }
+
+    fluid_player_t* jugador = Sonido().new_fluid_player(synth);
     if (jugador == nullptr)
         Fallar(log.Texto().empty() ? "FluidSynth: no se pudo crear el reproductor MIDI" : log.Texto());
     bool cargado = false;
@@ -392,12 +426,12 @@ std::int64_t SondearMidi(const std::string& ruta, const std::vector<unsigned cha
         // The player reads its file at its first tick, inside the synth's
         // rendering: one block is enough.
         float muestras[2 * 128];
-        Sonido().fluid_synth_write_float(a.sonda.get(), 128, muestras, 0, 2, muestras, 1, 2);
+        Sonido().fluid_synth_write_float(synth, 128, muestras, 0, 2, muestras, 1, 2);
         if (cargado)
             ticks = Sonido().fluid_player_get_total_ticks(jugador);
     }
     Sonido().delete_fluid_player(jugador);
-    Sonido().fluid_synth_system_reset(a.sonda.get());
+    Sonido().fluid_synth_system_reset(synth);
 
     if (!cabecera || !cargado)
         Fallar(log.Texto().empty() ? "\"" + ruta + "\" no es un fichero MIDI estándar" : log.Texto());
@@ -639,7 +673,7 @@ void MediaPlayer::Open()
 
     std::vector<unsigned char> datos = LeerFichero(ruta);
     PrepararSynth();
-    const std::int64_t ticks = SondearMidi(ruta, datos);
+    const std::int64_t ticks = SondearMidi(ruta, datos, impl_.get());
     CargarPresetsDe(datos);
 
     std::lock_guard<std::mutex> cierre(a.mutexMidi);

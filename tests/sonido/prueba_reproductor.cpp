@@ -205,6 +205,27 @@ TEST_F(Reproductor, DosReproductoresMidiNoSeArrastranElUnoAlOtro)
     EXPECT_LT(a.Position(), parado + 96);
 }
 
+// Opening reads the file by running it for a moment on a synth; beside a
+// stopped track that must not be the synth the stopped track stands on.
+TEST_F(Reproductor, AbrirOtraPistaNoMueveLaQueEstaParada)
+{
+    MediaPlayer a, b;
+    a.SetFileName(carpeta.Crear("a.mid", MelodiaCorta(16, 96, 250000)));
+    b.SetFileName(carpeta.Crear("b.mid", MelodiaCorta(16, 96, 250000)));
+    a.Open();
+    a.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return a.Position() >= 48; }));
+    a.Stop();
+    const auto parado = a.Position();
+    for (int vez = 0; vez < 5; ++vez) {
+        b.Open();
+        EXPECT_EQ(a.Position(), parado);
+    }
+    a.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return a.Position() > parado; }));
+    EXPECT_LT(a.Position(), parado + 96);
+}
+
 TEST_F(Reproductor, MidiSinNotasDuraCeroYEstaSiempreAlFinal)
 {
     MediaPlayer p;
