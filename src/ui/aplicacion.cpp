@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <exception>
 #include <thread>
@@ -85,6 +86,10 @@ std::unique_ptr<Programa> Arrancar()
 
 int EjecutarAplicacion(int argc, char** argv)
 {
+    // Every thread allocates from the one heap. Given arenas of their own,
+    // the short-lived start-up threads would leave them behind, touched and
+    // half empty, for the rest of the game.
+    mallopt(M_ARENA_MAX, 1);
     // fontconfig reads its configuration and every font folder's cache the
     // first time anyone asks it for a font; here that happens while Qt
     // connects to the display, and Qt then finds it done.
