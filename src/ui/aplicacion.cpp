@@ -18,6 +18,7 @@
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
 
+#include <cstdlib>
 #include <exception>
 #include <thread>
 
@@ -86,6 +87,14 @@ std::unique_ptr<Programa> Arrancar()
 
 int EjecutarAplicacion(int argc, char** argv)
 {
+    // Without a session bus in the environment, libdbus would "autolaunch"
+    // one: SDL and Qt's accessibility each fork and try to exec dbus-launch
+    // from threads of their own while the windows are being built, where a
+    // fork child can hang on a lock another thread held. The game has no use
+    // for a bus that only it would be on. Set before any thread exists.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (bus == nullptr || *bus == '\0')
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     // Every thread allocates from the one heap. Given arenas of their own,
     // the short-lived start-up threads would leave them behind, touched and
     // half empty, for the rest of the game.

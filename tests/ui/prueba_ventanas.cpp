@@ -20,7 +20,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <string>
 
@@ -410,6 +412,36 @@ TEST_F(Ventanas, ElInformeDeErroresNoDejaEscaparNada)
     EXPECT_EQ(contestador.iconos[0], QMessageBox::Critical);
     EXPECT_EQ(contestador.textos[1], "Error desconocido.");
     EXPECT_EQ(ManejadoresEnCurso(), 0);
+}
+
+// Too narrow for its menu, the menu bar offers the rest behind a button; its
+// chevron is drawn by the program's style, in both orientations, while every
+// other standard picture still comes from the system's style.
+TEST_F(Ventanas, ElMenuQueNoCabeSeAlcanzaPorSuBoton)
+{
+    auto* boton = Form1().menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(boton, nullptr);
+    Form1().setMinimumSize(0, 0);
+    Form1().setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    Form1().resize(40, Form1().height());
+    QApplication::processEvents();
+    EXPECT_TRUE(boton->isVisible());
+
+    auto tinta = [](const QIcon& icono) {
+        const QImage imagen = icono.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        int opacos = 0;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                opacos += qAlpha(imagen.pixel(x, y)) > 128;
+        return opacos;
+    };
+    EXPECT_GT(tinta(boton->icon()), 10);
+    QStyle* estilo = QApplication::style();
+    const QImage derecha = estilo->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16, 16).toImage();
+    const QImage abajo = estilo->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton).pixmap(16, 16).toImage();
+    EXPECT_GT(tinta(QIcon(QPixmap::fromImage(abajo))), 10);
+    EXPECT_NE(derecha, abajo);
+    EXPECT_GT(tinta(estilo->standardIcon(QStyle::SP_MessageBoxCritical)), 10);
 }
 
 TEST_F(Ventanas, SalirSinPartidaTerminaEnseguida)
