@@ -46,6 +46,7 @@ public:
         pintor->restore();
     }
 
+    // The engine's own pixmap() paints onto a pixmap it never clears.
     QPixmap pixmap(const QSize& tamano, QIcon::Mode modo, QIcon::State estado) override
     {
         QPixmap imagen(tamano);
