@@ -8,6 +8,7 @@
 #include "tform1.h"
 #include "tform2.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
@@ -28,14 +29,17 @@ Programa::~Programa() = default;
 
 namespace {
 
-// The program's icon, the K on grey, drawn once at the sizes desktops ask
-// for. An icon made from the SVG file would load Qt's icon-engine and every
-// image-format plugin before the window could show.
+// The program's icon, the K on grey, drawn once at the sizes title bars and
+// task bars ask for. An icon made from the SVG file would load Qt's
+// icon-engine and every image-format plugin before the window could show.
+// Larger views (task switchers, menus) take the scalable icon installed with
+// the desktop entry; a 128-pixel copy here would have been two thirds of
+// what the window sends to the X server as it is first shown.
 QIcon IconoDelPrograma()
 {
     QSvgRenderer dibujo(RutaDibujo(2));
     QIcon icono;
-    for (const int lado : {16, 24, 32, 48, 64, 128}) {
+    for (const int lado : {16, 24, 32, 48, 64}) {
         QPixmap imagen(lado, lado);
         imagen.fill(Qt::transparent);
         QPainter pintor(&imagen);
@@ -95,15 +99,21 @@ int EjecutarAplicacion(int argc, char** argv)
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (bus == nullptr || *bus == '\0')
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    // Every thread allocates from the one heap. Given arenas of their own,
-    // the short-lived start-up threads would leave them behind, touched and
-    // half empty, for the rest of the game.
-    mallopt(M_ARENA_MAX, 1);
+    // Two heaps. A single one made the windows wait on its lock while the
+    // sound libraries were being loaded on another thread; one per thread
+    // left the short-lived start-up threads' heaps behind, touched and half
+    // empty, for the rest of the game.
+    mallopt(M_ARENA_MAX, 2);
     // fontconfig reads its configuration and every font folder's cache the
     // first time anyone asks it for a font; here that happens while Qt
     // connects to the display, and Qt then finds it done.
     std::jthread letras([] { FcInit(); });
     QApplication aplicacion(argc, argv);
+    // The accessibility bridge starts a D-Bus thread the first time a widget
+    // reports a change; made here, before PrepararAudio's thread holds the
+    // dynamic loader's lock for a long while, rather than from the first
+    // label, whose new thread would then wait for that lock.
+    QAccessible::isActive();
     // The sound libraries, the audio device and the SoundFont take a while;
     // they get ready while the windows are built, and the music still starts
     // from FormCreate, before the window is first shown. Not before the
