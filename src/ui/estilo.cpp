@@ -1,10 +1,17 @@
 #include "estilo.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QStyleOption>
+
+#include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace poquer {
 
@@ -76,6 +83,47 @@ QIcon EstiloMesa::standardIcon(StandardPixmap icono, const QStyleOption* opcion,
     default:
         return QProxyStyle::standardIcon(icono, opcion, widget);
     }
+}
+
+const QPixmap& EstiloMesa::MarcoDeGrupo() const
+{
+    if (!marcoBuscado_) {
+        marcoBuscado_ = true;
+        if (baseStyle()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0) {
+            QImageReader lector(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"),
+                                "png");
+            // Told the format and not to guess, the reader goes straight to
+            // the built-in decoder.
+            lector.setAutoDetectImageFormat(false);
+            marcoDeGrupo_ = QPixmap::fromImage(lector.read());
+        }
+    }
+    return marcoDeGrupo_;
+}
+
+void EstiloMesa::drawComplexControl(ComplexControl control, const QStyleOptionComplex* opcion, QPainter* pintor,
+                                    const QWidget* widget) const
+{
+    const auto* grupo = qstyleoption_cast<const QStyleOptionGroupBox*>(opcion);
+    if (control != CC_GroupBox || grupo == nullptr || !(grupo->subControls & SC_GroupBoxFrame)
+        || MarcoDeGrupo().isNull()) {
+        QProxyStyle::drawComplexControl(control, opcion, pintor, widget);
+        return;
+    }
+    // Fusion's frame: the picture stretched between 6-pixel corners, its top
+    // below the title, or 3 pixels down for a box with neither title nor
+    // check box. Then the title and check box, as Fusion draws them.
+    const auto* caja = qobject_cast<const QGroupBox*>(widget);
+    constexpr int kMargenSuperior = 3;
+    int arriba = kMargenSuperior;
+    if (caja == nullptr || caja->isCheckable() || !caja->title().isEmpty())
+        arriba += std::max(proxy()->pixelMetric(PM_ExclusiveIndicatorHeight), grupo->fontMetrics.height());
+    const QRect marco = proxy()->subControlRect(CC_GroupBox, grupo, SC_GroupBoxFrame, widget).adjusted(0, arriba, 0, 0);
+    qDrawBorderPixmap(pintor, marco, QMargins(6, 6, 6, 6), MarcoDeGrupo());
+
+    QStyleOptionGroupBox resto(*grupo);
+    resto.subControls &= ~SC_GroupBoxFrame;
+    QProxyStyle::drawComplexControl(control, &resto, pintor, widget);
 }
 
 void InstalarEstilo()

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,11 +20,14 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <memory>
 #include <string>
 
 namespace poquer::prueba {
@@ -442,6 +446,59 @@ TEST_F(Ventanas, ElMenuQueNoCabeSeAlcanzaPorSuBoton)
     EXPECT_GT(tinta(QIcon(QPixmap::fromImage(abajo))), 10);
     EXPECT_NE(derecha, abajo);
     EXPECT_GT(tinta(estilo->standardIcon(QStyle::SP_MessageBoxCritical)), 10);
+}
+
+// The group-box frame is Fusion's to the pixel, over the cloth, for a box
+// with a title, one without, and one with a check box.
+TEST_F(Ventanas, ElMarcoDeLosGruposEsElDeFusion)
+{
+    auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    if (proxy->baseStyle()->name().compare("fusion", Qt::CaseInsensitive) != 0)
+        GTEST_SKIP() << "the system's style is " << proxy->baseStyle()->name().toStdString();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("fusion"));
+    ASSERT_NE(fusion, nullptr);
+
+    struct Caso {
+        const char* titulo;
+        bool casilla;
+    } casos[] = {{"Poker de Dados", false}, {"", false}, {"Nº de Jugadores.", true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        QGroupBox caja(QString::fromUtf8(c.titulo));
+        caja.setCheckable(c.casilla);
+        caja.resize(160, 90);
+        auto pintar = [&caja](QStyle* estilo) {
+            caja.setStyle(estilo);
+            QImage imagen(caja.size(), QImage::Format_ARGB32_Premultiplied);
+            imagen.fill(QColor(0, 128, 128));
+            caja.render(&imagen, QPoint(), QRegion(), QWidget::DrawChildren);
+            return imagen;
+        };
+        const QImage nuestro = pintar(QApplication::style());
+        const QImage suyo = pintar(fusion.get());
+        caja.setStyle(nullptr);
+        EXPECT_TRUE(nuestro == suyo);
+        EXPECT_NE(nuestro.pixel(caja.width() / 2, caja.height() - 2), QColor(0, 128, 128).rgb()) << "a frame is drawn";
+    }
+}
+
+// Painting both windows reads no image through Qt's format plugins: the
+// first such read loads every plugin and libjpeg, and the table would show
+// that much later.
+TEST_F(Ventanas, PintarLasVentanasNoCargaLectoresDeImagenes)
+{
+    auto lectoresCargados = [] {
+        QFile mapas(QStringLiteral("/proc/self/maps"));
+        return mapas.open(QIODevice::ReadOnly) && mapas.readAll().contains("/imageformats/");
+    };
+    // Run alone (as ctest runs every test), start-up and its first paint
+    // are all this process has done.
+    if (testing::UnitTest::GetInstance()->test_to_run_count() > 1 && lectoresCargados())
+        GTEST_SKIP() << "an earlier test in this process loaded them";
+    Form1().grab();
+    Form2().grab();
+    EXPECT_FALSE(lectoresCargados());
 }
 
 TEST_F(Ventanas, SalirSinPartidaTerminaEnseguida)
