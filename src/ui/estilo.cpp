@@ -112,13 +112,18 @@ void EstiloMesa::drawComplexControl(ComplexControl control, const QStyleOptionCo
     }
     // Fusion's frame: the picture stretched between 6-pixel corners, its top
     // below the title, or 3 pixels down for a box with neither title nor
-    // check box. Then the title and check box, as Fusion draws them.
-    const auto* caja = qobject_cast<const QGroupBox*>(widget);
-    constexpr int kMargenSuperior = 3;
-    int arriba = kMargenSuperior;
-    if (caja == nullptr || caja->isCheckable() || !caja->title().isEmpty())
-        arriba += std::max(proxy()->pixelMetric(PM_ExclusiveIndicatorHeight), grupo->fontMetrics.height());
-    const QRect marco = proxy()->subControlRect(CC_GroupBox, grupo, SC_GroupBoxFrame, widget).adjusted(0, arriba, 0, 0);
+    // check box. Then the title and check box, as Fusion draws them. Qt 6.4
+    // gives the whole box as the frame's area and lowers the top while
+    // drawing; later versions lower it in the area they give.
+    QRect marco = proxy()->subControlRect(CC_GroupBox, grupo, SC_GroupBoxFrame, widget);
+    if (marco.top() == grupo->rect.top()) {
+        const auto* caja = qobject_cast<const QGroupBox*>(widget);
+        constexpr int kMargenSuperior = 3;
+        int arriba = kMargenSuperior;
+        if (caja == nullptr || caja->isCheckable() || !caja->title().isEmpty())
+            arriba += std::max(proxy()->pixelMetric(PM_ExclusiveIndicatorHeight), grupo->fontMetrics.height());
+        marco.setTop(marco.top() + arriba);
+    }
     qDrawBorderPixmap(pintor, marco, QMargins(6, 6, 6, 6), MarcoDeGrupo());
 
     QStyleOptionGroupBox resto(*grupo);
