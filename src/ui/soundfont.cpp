@@ -334,37 +334,26 @@ SoundFontRecortable::SoundFontRecortable(std::string ruta) : ruta_(std::move(rut
     // Every preset's zones, and every zone's generators and modulators, must
     // lie in order inside their tables, or the cut would point astray.
     const std::size_t nPresets = phdr_.size() / kPhdr - 1;
-    const std::size_t nBags = pbag_.size() / kBag;
     if (nPresets == 0)
         NoSirve(ruta_, "no hay presets");
-    unsigned anterior = 0;
-    for (std::size_t i = 0; i <= nPresets; ++i) {
-        const unsigned bag = Le16(phdr_.data() + i * kPhdr + 24);
-        if (bag < anterior || bag >= nBags)
-            NoSirve(ruta_, "zonas de preset desordenadas");
-        anterior = bag;
-    }
-    unsigned gen = 0, mod = 0;
-    for (std::size_t b = 0; b < nBags; ++b) {
-        const unsigned g = Le16(pbag_.data() + b * kBag), m = Le16(pbag_.data() + b * kBag + 2);
-        if (g < gen || m < mod || g >= pgen_.size() / kGen || m >= pmod_.size() / kMod)
-            NoSirve(ruta_, "generadores de preset desordenados");
-        gen = g;
-        mod = m;
-    }
+    // Each record's first index into the next table: never going back, and
+    // inside that table.
     auto enOrden = [this](const std::vector<unsigned char>& tabla, std::size_t registro, std::size_t desplazamiento,
-                          std::size_t limite) {
+                          std::size_t limite, const char* porque) {
         unsigned previo = 0;
         for (std::size_t i = 0; i < tabla.size() / registro; ++i) {
             const unsigned v = Le16(tabla.data() + i * registro + desplazamiento);
             if (v < previo || v >= limite)
-                NoSirve(ruta_, "tablas de instrumentos desordenadas");
+                NoSirve(ruta_, porque);
             previo = v;
         }
     };
-    enOrden(inst_, kInst, 20, ibag_.size() / kBag);
-    enOrden(ibag_, kBag, 0, igen_.size() / kGen);
-    enOrden(ibag_, kBag, 2, imod_.size() / kMod);
+    enOrden(phdr_, kPhdr, 24, pbag_.size() / kBag, "zonas de preset desordenadas");
+    enOrden(pbag_, kBag, 0, pgen_.size() / kGen, "generadores de preset desordenados");
+    enOrden(pbag_, kBag, 2, pmod_.size() / kMod, "generadores de preset desordenados");
+    enOrden(inst_, kInst, 20, ibag_.size() / kBag, "tablas de instrumentos desordenadas");
+    enOrden(ibag_, kBag, 0, igen_.size() / kGen, "tablas de instrumentos desordenadas");
+    enOrden(ibag_, kBag, 2, imod_.size() / kMod, "tablas de instrumentos desordenadas");
     for (std::size_t i = 0; i < nPresets; ++i)
         presets_.push_back({static_cast<int>(Le16(phdr_.data() + i * kPhdr + 22)),
                             static_cast<int>(Le16(phdr_.data() + i * kPhdr + 20))});
@@ -434,44 +423,45 @@ std::string SoundFontRecortable::Recortar(const std::vector<std::size_t>& indice
         nuevo = n++;
 
     std::vector<unsigned char> phdr, pbag, pmod, pgen, inst, ibag, imod, igen, shdr;
-    for (const std::size_t p : elegidos) {
-        const std::size_t registro = phdr.size();
-        copiar(phdr, phdr_, p, p + 1, kPhdr);
-        PonerLe16(phdr.data() + registro + 24, static_cast<unsigned>(pbag.size() / kBag));
-        for (std::size_t b = campo(phdr_, kPhdr, 24, p); b < campo(phdr_, kPhdr, 24, p + 1); ++b) {
-            AnadirLe16(pbag, static_cast<unsigned>(pgen.size() / kGen));
-            AnadirLe16(pbag, static_cast<unsigned>(pmod.size() / kMod));
-            for (std::size_t g = campo(pbag_, kBag, 0, b); g < campo(pbag_, kBag, 0, b + 1); ++g) {
-                const std::size_t gen = pgen.size();
-                copiar(pgen, pgen_, g, g + 1, kGen);
-                if (campo(pgen_, kGen, 0, g) == kGenInstrumento) {
-                    const auto i = nuevoInst.find(campo(pgen_, kGen, 2, g));
-                    // An instrument beyond the table stays out of range, as
-                    // it was, for FluidSynth to deal with.
-                    PonerLe16(pgen.data() + gen + 2, static_cast<unsigned>(i != nuevoInst.end() ? i->second : 0xFFFF));
+    // One level of the font, presets or instruments: each chosen header with
+    // its zones, their generators and modulators, the indices renumbered for
+    // the cut tables, and the generator that names the level below (an
+    // instrument, a sample) pointed at its new number. One beyond the table
+    // stays out of range, as it was, for FluidSynth to deal with.
+    struct Nivel {
+        const std::vector<unsigned char>&cabeceras, &bags, &gens, &mods;
+        std::size_t registro, indiceBag;
+        unsigned genEnlace;
+        const std::map<std::size_t, std::size_t>& renumerados;
+    };
+    auto copiarNivel = [&](const Nivel& de, std::size_t viejo, std::vector<unsigned char>& cabeceras,
+                           std::vector<unsigned char>& bags, std::vector<unsigned char>& gens,
+                           std::vector<unsigned char>& mods) {
+        const std::size_t registro = cabeceras.size();
+        copiar(cabeceras, de.cabeceras, viejo, viejo + 1, de.registro);
+        PonerLe16(cabeceras.data() + registro + de.indiceBag, static_cast<unsigned>(bags.size() / kBag));
+        for (std::size_t b = campo(de.cabeceras, de.registro, de.indiceBag, viejo);
+             b < campo(de.cabeceras, de.registro, de.indiceBag, viejo + 1); ++b) {
+            AnadirLe16(bags, static_cast<unsigned>(gens.size() / kGen));
+            AnadirLe16(bags, static_cast<unsigned>(mods.size() / kMod));
+            for (std::size_t g = campo(de.bags, kBag, 0, b); g < campo(de.bags, kBag, 0, b + 1); ++g) {
+                const std::size_t gen = gens.size();
+                copiar(gens, de.gens, g, g + 1, kGen);
+                if (campo(de.gens, kGen, 0, g) == de.genEnlace) {
+                    const auto n = de.renumerados.find(campo(de.gens, kGen, 2, g));
+                    PonerLe16(gens.data() + gen + 2,
+                              static_cast<unsigned>(n != de.renumerados.end() ? n->second : 0xFFFF));
                 }
             }
-            copiar(pmod, pmod_, campo(pbag_, kBag, 2, b), campo(pbag_, kBag, 2, b + 1), kMod);
+            copiar(mods, de.mods, campo(de.bags, kBag, 2, b), campo(de.bags, kBag, 2, b + 1), kMod);
         }
-    }
-    for (const auto& [viejo, nuevo] : nuevoInst) {
-        const std::size_t registro = inst.size();
-        copiar(inst, inst_, viejo, viejo + 1, kInst);
-        PonerLe16(inst.data() + registro + 20, static_cast<unsigned>(ibag.size() / kBag));
-        for (std::size_t b = campo(inst_, kInst, 20, viejo); b < campo(inst_, kInst, 20, viejo + 1); ++b) {
-            AnadirLe16(ibag, static_cast<unsigned>(igen.size() / kGen));
-            AnadirLe16(ibag, static_cast<unsigned>(imod.size() / kMod));
-            for (std::size_t g = campo(ibag_, kBag, 0, b); g < campo(ibag_, kBag, 0, b + 1); ++g) {
-                const std::size_t gen = igen.size();
-                copiar(igen, igen_, g, g + 1, kGen);
-                if (campo(igen_, kGen, 0, g) == kGenMuestra) {
-                    const auto m = nuevaMuestra.find(campo(igen_, kGen, 2, g));
-                    PonerLe16(igen.data() + gen + 2, static_cast<unsigned>(m != nuevaMuestra.end() ? m->second : 0xFFFF));
-                }
-            }
-            copiar(imod, imod_, campo(ibag_, kBag, 2, b), campo(ibag_, kBag, 2, b + 1), kMod);
-        }
-    }
+    };
+    const Nivel presets{phdr_, pbag_, pgen_, pmod_, kPhdr, 24, kGenInstrumento, nuevoInst};
+    for (const std::size_t p : elegidos)
+        copiarNivel(presets, p, phdr, pbag, pgen, pmod);
+    const Nivel instrumentos{inst_, ibag_, igen_, imod_, kInst, 20, kGenMuestra, nuevaMuestra};
+    for (const auto& [viejo, nuevo] : nuevoInst)
+        copiarNivel(instrumentos, viejo, inst, ibag, igen, imod);
     for (const auto& [viejo, nuevo] : nuevaMuestra) {
         const std::size_t registro = shdr.size();
         copiar(shdr, shdr_, viejo, viejo + 1, kShdr);
