@@ -20,6 +20,20 @@ class Reproductor : public ::testing::Test {
 protected:
     void SetUp() override { AbrirAudio(); }
 
+    // Two players on two short tracks; `a` has played a while and stands
+    // stopped. Returns where it stopped.
+    std::int64_t DosPistasConLaPrimeraParada(MediaPlayer& a, MediaPlayer& b)
+    {
+        a.SetFileName(carpeta.Crear("a.mid", MelodiaCorta(16, 96, 250000)));
+        b.SetFileName(carpeta.Crear("b.mid", MelodiaCorta(16, 96, 250000)));
+        a.Open();
+        b.Open();
+        a.Play();
+        EXPECT_TRUE(EsperarHasta([&] { return a.Position() >= 48; }));
+        a.Stop();
+        return a.Position();
+    }
+
     CarpetaTemporal carpeta;
 };
 
@@ -189,14 +203,7 @@ TEST_F(Reproductor, UnNuevoOpenReemplazaLaPistaQueSonaba)
 TEST_F(Reproductor, DosReproductoresMidiNoSeArrastranElUnoAlOtro)
 {
     MediaPlayer a, b;
-    a.SetFileName(carpeta.Crear("a.mid", MelodiaCorta(16, 96, 250000)));
-    b.SetFileName(carpeta.Crear("b.mid", MelodiaCorta(16, 96, 250000)));
-    a.Open();
-    b.Open();
-    a.Play();
-    ASSERT_TRUE(EsperarHasta([&] { return a.Position() >= 48; }));
-    a.Stop();
-    const auto parado = a.Position();
+    const auto parado = DosPistasConLaPrimeraParada(a, b);
     b.Play();
     ASSERT_TRUE(EsperarHasta([&] { return b.Position() >= 96; }));
     EXPECT_EQ(a.Position(), parado) << "a stopped track stands still while another plays";
@@ -210,13 +217,7 @@ TEST_F(Reproductor, DosReproductoresMidiNoSeArrastranElUnoAlOtro)
 TEST_F(Reproductor, AbrirOtraPistaNoMueveLaQueEstaParada)
 {
     MediaPlayer a, b;
-    a.SetFileName(carpeta.Crear("a.mid", MelodiaCorta(16, 96, 250000)));
-    b.SetFileName(carpeta.Crear("b.mid", MelodiaCorta(16, 96, 250000)));
-    a.Open();
-    a.Play();
-    ASSERT_TRUE(EsperarHasta([&] { return a.Position() >= 48; }));
-    a.Stop();
-    const auto parado = a.Position();
+    const auto parado = DosPistasConLaPrimeraParada(a, b);
     for (int vez = 0; vez < 5; ++vez) {
         b.Open();
         EXPECT_EQ(a.Position(), parado);
