@@ -8,9 +8,11 @@
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <set>
@@ -235,6 +237,37 @@ TEST(RecorteMalo, UnaFuenteQueNoSeEntiendeSeRechaza)
         EXPECT_THROW(SoundFontRecortable{ruta}, std::runtime_error) << caso.size() << " bytes";
     }
     EXPECT_THROW(SoundFontRecortable{carpeta.Ruta("no_existe.sf2")}, std::runtime_error);
+}
+
+// A zone, generator or modulator index that points past its table would send
+// the cut astray: the font is refused, whichever of the six indices it is.
+TEST(RecorteMalo, UnIndiceFueraDeSuTablaSeRechaza)
+{
+    if (!std::filesystem::exists(kTimGM6mb))
+        GTEST_SKIP() << "falta " << kTimGM6mb;
+    Bytes fuente;
+    {
+        std::ifstream f(kTimGM6mb, std::ios::binary);
+        fuente.assign(std::istreambuf_iterator<char>(f), {});
+    }
+    prueba::CarpetaTemporal carpeta;
+    struct Caso {
+        const char* tabla;
+        std::size_t registro, desplazamiento;
+    } casos[] = {{"phdr", 38, 24}, {"pbag", 4, 0}, {"pbag", 4, 2},
+                 {"inst", 22, 20}, {"ibag", 4, 0}, {"ibag", 4, 2}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tabla) + " +" + std::to_string(c.desplazamiento));
+        Bytes mala = fuente;
+        const auto trozo = std::search(mala.begin(), mala.end(), c.tabla, c.tabla + 4);
+        ASSERT_NE(trozo, mala.end());
+        // The second record's index, beyond any table of this font.
+        auto indice = trozo + 8 + static_cast<std::ptrdiff_t>(c.registro + c.desplazamiento);
+        indice[0] = 0xFF;
+        indice[1] = 0xFF;
+        EXPECT_THROW(SoundFontRecortable{carpeta.Crear("mala.sf2", mala)}, std::runtime_error);
+    }
+    EXPECT_NO_THROW(SoundFontRecortable{carpeta.Crear("buena.sf2", fuente)});
 }
 
 // ---------------------------------------------------------------------------
