@@ -434,6 +434,72 @@ TEST_F(Ronda, ElNombreDelGanadorEsElDeAlFinal)
     EXPECT_EQ(Celda(2, 0), "Jugador 2"); // only the configuration window rewrites the header
 }
 
+// --- A match started inside this one ----------------------------------------
+
+// "Jugar" chosen from a pump of the running match plays a whole further match
+// there. Played to its end it uses every value of every seat, and the outer
+// match resumes on that scoreboard: its seats have nothing left to score.
+// `antes` and `despues` run around the nested match, at the first pump where
+// `cuando` holds.
+void PartidaDentro(MesaFalsa& mesa, std::function<bool()> cuando, std::function<void(MesaFalsa&)> antes = {},
+                   std::function<void(MesaFalsa&)> despues = {})
+{
+    auto hecho = std::make_shared<bool>(false);
+    mesa.alBombear = {[=](MesaFalsa& m) {
+        // The nested match pumps too, and this action is still first in the
+        // queue while it runs.
+        if (*hecho || !cuando())
+            return *hecho;
+        *hecho = true;
+        if (antes)
+            antes(m);
+        Jugar1Click(m);
+        if (despues)
+            despues(m);
+        return true;
+    }};
+}
+
+TEST_F(Ronda, TrasUnaPartidaAnidadaLaDeFueraTerminaSinPuntuarValoresAgotados)
+{
+    struct Caso {
+        const char* nombre;
+        bool humano; // player 1 is a person, and the nested match starts from their wait
+    };
+    for (const Caso c : {Caso{"máquina", false}, Caso{"persona esperando", true}}) {
+        SCOPED_TRACE(c.nombre);
+        SetUp();
+        mesa = MesaRonda{};
+        mesa.ronda = true;
+        mesa.cajas[1] = c.humano ? "Sin Nombre" : "";
+        auto marcador = std::make_shared<decltype(mesa.celdas)>();
+        const auto guardar = [marcador](MesaFalsa& m) { *marcador = m.celdas; };
+        if (c.humano)
+            // The player erases their name in the configuration window and
+            // picks "Jugar" while their turn waits; the nested match is all
+            // computer. Their name comes back before the outer match goes on.
+            PartidaDentro(
+                mesa, [&] { return JugadorActual == 1 && mesa.habilitados[Control::Button3]; },
+                [](MesaFalsa& m) { m.cajas[1] = ""; },
+                [guardar](MesaFalsa& m) {
+                    m.cajas[1] = "Sin Nombre";
+                    guardar(m);
+                });
+        else
+            PartidaDentro(mesa, [] { return JugadorActual == 2; }, {}, guardar);
+
+        Jugar1Click(mesa);
+
+        ASSERT_EQ(mesa.mensajes.size(), 2u);
+        EXPECT_EQ(mesa.mensajes[0].rfind("Ha ganado ", 0), 0u) << mesa.mensajes[0];
+        EXPECT_EQ(mesa.mensajes[1], mesa.mensajes[0]);
+        EXPECT_FALSE(Cancelado);
+        EXPECT_FALSE(mesa.habilitados[Control::Button3]);
+        // The outer match scored nothing on top of the nested one's board.
+        EXPECT_EQ(mesa.celdas, *marcador);
+    }
+}
+
 // --- Cancelling and failing -------------------------------------------------
 
 TEST_F(Ronda, CancelarDuranteLaEsperaNoEscribeNadaDeEseTurnoNiNombraGanador)
