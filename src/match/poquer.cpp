@@ -113,8 +113,13 @@ bool TurnoDescarte(Mesa& mesa)
             mesa.Bombear();
             mesa.Pausa(PausaTurno);
         } while (!TurnoHecho && !Cancelado);
-        if (Cancelado)
+        if (Cancelado) {
+            // A cancel made between the last turn and this one turned the
+            // buttons off before they were turned on above; the match ends
+            // here, so leave them as the cancel meant them.
+            HabilitarBotones(mesa, false);
             return false;
+        }
     }
 
     JugadorActual = Siguiente(JugadorActual);

@@ -104,7 +104,8 @@ TEST_F(Comandos, JugarDentroDeUnaPartidaYUnCancelarQueTerminaAmbas)
     const auto fin = std::find(mesa.registro.begin(), mesa.registro.end(),
                                "mensaje Se ha CANCELADO la Partida en Curso.");
     EXPECT_EQ(std::vector<std::string>(fin + 1, mesa.registro.end()),
-              (std::vector<std::string>{"pausa 100", "pausa 100"})); // inner wait, outer wait
+              (std::vector<std::string>{"pausa 100", "deshabilitar 0", "deshabilitar 1", // inner wait
+                                        "pausa 100", "deshabilitar 0", "deshabilitar 1"})); // outer wait
 }
 
 TEST_F(Comandos, UnaPartidaAnidadaArruinadaNoAlargaLaManoDeFuera)
@@ -146,9 +147,10 @@ TEST_F(Comandos, SalirDuranteUnaPartida)
     EXPECT_TRUE(Cancelado);
     EXPECT_TRUE(mesa.mensajes.empty());
     EXPECT_EQ(mesa.caras.size(), 5u);
-    ASSERT_GE(mesa.registro.size(), 2u);
-    EXPECT_EQ(mesa.registro[mesa.registro.size() - 2], "salir");
-    EXPECT_EQ(mesa.registro.back(), "pausa 100");
+    ASSERT_GE(mesa.registro.size(), 4u);
+    // The wait's pause, and the buttons off as the match ends.
+    EXPECT_EQ(std::vector<std::string>(mesa.registro.end() - 4, mesa.registro.end()),
+              (std::vector<std::string>{"salir", "pausa 100", "deshabilitar 0", "deshabilitar 1"}));
 }
 
 TEST_F(Comandos, SalirSinPartida)

@@ -244,13 +244,35 @@ TEST_F(Poquer, CancelarMientrasEsperaUnHumano)
     PartidaPoquer(mesa);
 
     EXPECT_EQ(mesa.mensajes, std::vector<std::string>{"Se ha CANCELADO la Partida en Curso."});
-    // The wait's pause, then nothing: seat 2 never moves.
-    ASSERT_GE(mesa.registro.size(), 2u);
-    EXPECT_EQ(mesa.registro[mesa.registro.size() - 2], "mensaje Se ha CANCELADO la Partida en Curso.");
-    EXPECT_EQ(mesa.registro.back(), "pausa 100");
+    // The wait's pause, the buttons off, then nothing: seat 2 never moves.
+    ASSERT_GE(mesa.registro.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(mesa.registro.end() - 4, mesa.registro.end()),
+              (std::vector<std::string>{"mensaje Se ha CANCELADO la Partida en Curso.", "pausa 100", "deshabilitar 0",
+                                        "deshabilitar 1"}));
     EXPECT_EQ(mesa.caras.size(), 5u);
     EXPECT_EQ(JugadorActual, 1);
     EXPECT_TRUE(Cancelado);
+    EXPECT_FALSE(mesa.habilitados[Control::Button1]);
+    EXPECT_FALSE(mesa.habilitados[Control::Button2]);
+}
+
+TEST_F(Poquer, CancelarEntreDosTurnosDejaLosBotonesApagados)
+{
+    // A cancel clicked during the pause after a turn lands in the pump that
+    // follows it; the next seat is a person, whose turn turns the buttons on
+    // and then sees the flag. With the match over they must stay off.
+    Guion(mesa, Reparto());
+    mesa.cajas = {"", "Ana", "Luis", "", ""};
+    mesa.alBombear = {
+        Cuando(EsperaHumano(1, 1), [](MesaFalsa& m) { Button2Click(m); }),
+        Cuando([](MesaFalsa& m) { return TurnoHecho && JugadorActual == 2 && !m.habilitados[Control::Button1]; },
+               [](MesaFalsa& m) { CancelarJuegoenCurso1Click(m); }),
+    };
+
+    PartidaPoquer(mesa);
+
+    EXPECT_TRUE(mesa.alBombear.empty());
+    EXPECT_EQ(mesa.mensajes, std::vector<std::string>{"Se ha CANCELADO la Partida en Curso."});
     EXPECT_FALSE(mesa.habilitados[Control::Button1]);
     EXPECT_FALSE(mesa.habilitados[Control::Button2]);
 }
