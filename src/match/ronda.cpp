@@ -31,17 +31,6 @@ constexpr int filaTotal = 7;
 
 bool ValorValido(std::int32_t v) { return v >= 1 && v <= 6; }
 
-// A match started with "Jugar" from one of this match's pumps and played to
-// its end leaves every value of every seat used; this match then resumes on
-// a scoreboard where some seats have nothing left to score.
-bool QuedaValor(std::int32_t p)
-{
-    for (int v = 1; v <= 6; ++v)
-        if (!jugadores[p].usados[v])
-            return true;
-    return false;
-}
-
 // One re-roll: the dice that miss the value are thrown (all five when none
 // misses). False when the match was cancelled meanwhile.
 bool Relanzar(Mesa& mesa, std::int32_t p, int pausa)
@@ -57,8 +46,6 @@ bool Relanzar(Mesa& mesa, std::int32_t p, int pausa)
 // One turn of player p. False when the match must end (cancelled).
 bool JugarTurno(Mesa& mesa, std::int32_t p)
 {
-    if (!QuedaValor(p))
-        return true;
     JugadorActual = p;
     Aciertos = 0;
     MarcarTurno(mesa, p);
@@ -83,10 +70,6 @@ bool JugarTurno(Mesa& mesa, std::int32_t p)
 
     if (Automatico) {
         ElegirValor(mesa);
-        // The first throw pumps, so the values may have run out since the
-        // turn began.
-        if (!ValorValido(ValorElegido))
-            return true;
         if (SonidoActivo)
             LocutarValor(mesa, ValorElegido);
         if (!Relanzar(mesa, p, 800) || !Relanzar(mesa, p, 800))
@@ -102,17 +85,9 @@ bool JugarTurno(Mesa& mesa, std::int32_t p)
         do {
             mesa.Bombear();
             mesa.Pausa(100);
-        } while (!(TurnoHecho && ValorValido(ValorElegido)) && !Cancelado && QuedaValor(p));
+        } while (!(TurnoHecho && ValorValido(ValorElegido)) && !Cancelado);
         if (Cancelado)
             return false;
-        if (!QuedaValor(p)) {
-            // Nothing this player could still choose: "Descarte" would refuse
-            // every value and the turn would never end.
-            mesa.Habilitar(Control::Button3, false);
-            for (int v = 1; v <= 6; ++v)
-                mesa.Habilitar(BotonValor(v), false);
-            return true;
-        }
         if (SonidoActivo)
             LocutarValor(mesa, ValorElegido);
         if (!Relanzar(mesa, p, 1200) || !Relanzar(mesa, p, 800))
