@@ -5,11 +5,28 @@
 
 namespace poquer {
 
-// Chosen during a match, this plays a further whole match nested in the
-// running one's pump; the outer match resumes on whatever table the inner one
-// left. Nothing relies on refusing it, and one cancel ends both.
+namespace {
+
+bool partidaEnCurso = false;
+
+} // namespace
+
+bool PartidaEnCurso() { return partidaEnCurso; }
+
+// One match at a time. Chosen from a pump of a running match, a further
+// match would play there to its end and then hand the interrupted one a
+// table, a turn and a scoreboard that are no longer its own: it would throw
+// again for a player who had already scored, write into another player's
+// column and name a second winner. To start again the player cancels first.
 void Jugar1Click(Mesa& mesa)
 {
+    if (partidaEnCurso)
+        return;
+    partidaEnCurso = true;
+    // Cleared however the match ends, an error report included.
+    struct Fin {
+        ~Fin() { partidaEnCurso = false; }
+    } fin;
     Cancelado = false;
     if (mesa.RondaElegida())
         PartidaRonda(mesa);

@@ -28,8 +28,9 @@ void PartidaRonda(Mesa& mesa);
 void Button3Click(Mesa& mesa); // "Descarte" of La Ronda
 void LocutarValor(Mesa& mesa, std::int32_t valor);
 
-// Menu commands that reach the match.
+// Menu commands that reach the match. "Jugar" does nothing while a match runs.
 void Jugar1Click(Mesa& mesa);
+bool PartidaEnCurso();
 void CancelarJuegoenCurso1Click(Mesa& mesa);
 void Salir1Click(Mesa& mesa);
 

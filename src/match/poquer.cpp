@@ -142,8 +142,7 @@ bool RondasDescarte(Mesa& mesa)
                 return false;
         if (Cancelado)
             return false;
-        // At least, not exactly, three: a match started from inside this one
-        // leaves its own count behind, and the hand must still end.
+        // Two discard rounds at most, fewer after a stand.
         if (NumDescarte >= 3 || Plantado)
             return true;
     }

@@ -78,10 +78,9 @@ bool JugarTurno(Mesa& mesa, std::int32_t p)
         mesa.Habilitar(Control::Button3, true);
         ValorElegido = -1;
         TurnoHecho = false;
-        // TurnoHecho alone is not enough: a dice-poker match started from
-        // this wait (its "Me Planto" or "Descarte") can leave it set with no
-        // value chosen here, and scoring value -1 would fail. Such a turn
-        // goes on waiting for this player's own "Descarte".
+        // TurnoHecho alone is not enough: the dice-poker buttons set it too
+        // and scoring value -1 would fail. Only this player's own
+        // "Descarte", with a value chosen, ends the wait.
         do {
             mesa.Bombear();
             mesa.Pausa(100);

@@ -299,13 +299,28 @@ void TForm1::ConstruirMenu()
 
     QMenu* opciones = menuBar()->addMenu(TextoBoton(QStringLiteral("Opciones")));
     opciones->setObjectName(QStringLiteral("Archivo1"));
-    opciones->addAction(accion("Jugar1", "Jugar", QKeySequence(Qt::CTRL | Qt::Key_J), [this] { Jugar1Click(mesa_); }));
+    jugar1_ = accion("Jugar1", "Jugar", QKeySequence(Qt::CTRL | Qt::Key_J), [this] { Jugar(); });
+    opciones->addAction(jugar1_);
     opciones->addAction(accion("Configurar1", "Configurar", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Configurar1Click(); }));
     opciones->addAction(accion("CancelarJuegoenCurso1", "Cancelar Juego Actual", QKeySequence(),
                                [this] { CancelarJuegoenCurso1Click(mesa_); }));
     opciones->addSeparator()->setObjectName(QStringLiteral("N1"));
     opciones->addAction(accion("Salir1", "Salir", QKeySequence(Qt::ALT | Qt::Key_X), [this] { Salir1Click(mesa_); }));
     menuBar()->addAction(accion("Ayuda1", "Ayuda", QKeySequence(Qt::Key_F1), [this] { Ayuda1Click(); }));
+}
+
+void TForm1::Jugar()
+{
+    // One match at a time: a further "Jugar" would do nothing, so the command
+    // and its shortcut are greyed while the match it starts runs.
+    if (PartidaEnCurso())
+        return;
+    jugar1_->setEnabled(false);
+    struct Rehabilitar {
+        QAction* accion;
+        ~Rehabilitar() { accion->setEnabled(true); }
+    } rehabilitar{jugar1_};
+    Jugar1Click(mesa_);
 }
 
 void TForm1::AbrirMusicaInicial()

@@ -82,6 +82,7 @@ protected:
 private:
     void ConstruirMenu();
     void ConstruirTablero();
+    void Jugar();
     void ActualizarAccesible(int jugador);
     void ComprobarMarco();
 
@@ -91,6 +92,7 @@ private:
     QGroupBox* panelPoquer_ = nullptr;
     QTableWidget* tablero_ = nullptr;
     QTimer* timer1_ = nullptr;
+    QAction* jugar1_ = nullptr;
     QHash<QString, QWidget*> controles_;
     MediaPlayer mediaPlayer1_, mediaPlayer2_, mediaPlayer3_;
     std::string errorArranque_;

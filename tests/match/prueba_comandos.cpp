@@ -1,4 +1,4 @@
-// The menu commands that start, nest, cancel and leave a match.
+// The menu commands that start, cancel and leave a match.
 #include "guion_poquer.h"
 
 #include "core/estado.h"
@@ -78,61 +78,55 @@ TEST_F(Comandos, JugarEligeElTipoDeJuego)
     }
 }
 
-TEST_F(Comandos, JugarDentroDeUnaPartidaYUnCancelarQueTerminaAmbas)
+TEST_F(Comandos, JugarDuranteUnaPartidaNoHaceNada)
 {
-    GuionHastaElPrimerTurno(); // the outer match
-    GuionHastaElPrimerTurno(); // the inner one
-    Centinela();
-    int anidadas = 0;
-    mesa.alBombear = {
-        Cuando(EsperaHumano(1, 1),
-               [&](MesaFalsa& m) {
-                   ++anidadas;
-                   Jugar1Click(m);
-               }),
-        Cuando(EsperaHumano(1, 1), [](MesaFalsa& m) { CancelarJuegoenCurso1Click(m); }),
-    };
+    // Chosen while seat 1's turn waits, in either game, "Jugar" leaves the
+    // match untouched: nothing is dealt, drawn, shown or reset. Chosen right
+    // after a cancel it must not clear the flag either, or the cancelled
+    // match would go on.
+    for (bool ronda : {false, true}) {
+        SCOPED_TRACE(ronda ? "La Ronda" : "Poker de Dados");
+        SetUp();
+        mesa = MesaLimitada{};
+        mesa.ronda = ronda;
+        std::size_t antes = 0, despues = 0;
+        mesa.alBombear = {Cuando(
+            [](MesaFalsa& m) { return m.habilitados[Control::Button1] || m.habilitados[Control::Button3]; },
+            [&](MesaFalsa& m) {
+                EXPECT_TRUE(PartidaEnCurso());
+                antes = m.registro.size();
+                Jugar1Click(m);
+                despues = m.registro.size();
+                CancelarJuegoenCurso1Click(m);
+                Jugar1Click(m);
+            })};
 
-    Jugar1Click(mesa);
+        Jugar1Click(mesa);
 
-    EXPECT_EQ(anidadas, 1);
-    EXPECT_EQ(Partidas(), 2);
-    EXPECT_TRUE(mesa.alBombear.empty());
-    // One cancel, no winner, and nobody moved after it in either match.
-    EXPECT_EQ(mesa.mensajes, std::vector<std::string>{"Se ha CANCELADO la Partida en Curso."});
-    EXPECT_EQ(mesa.caras.size(), 5u);
-    const auto fin = std::find(mesa.registro.begin(), mesa.registro.end(),
-                               "mensaje Se ha CANCELADO la Partida en Curso.");
-    EXPECT_EQ(std::vector<std::string>(fin + 1, mesa.registro.end()),
-              (std::vector<std::string>{"pausa 100", "deshabilitar 0", "deshabilitar 1", // inner wait
-                                        "pausa 100", "deshabilitar 0", "deshabilitar 1"})); // outer wait
+        EXPECT_TRUE(mesa.alBombear.empty());
+        EXPECT_GT(antes, 0u);
+        EXPECT_EQ(despues, antes);
+        EXPECT_TRUE(Cancelado);
+        EXPECT_EQ(mesa.mensajes, std::vector<std::string>{"Se ha CANCELADO la Partida en Curso."});
+        EXPECT_FALSE(PartidaEnCurso());
+    }
 }
 
-TEST_F(Comandos, UnaPartidaAnidadaArruinadaNoAlargaLaManoDeFuera)
+TEST_F(Comandos, TrasUnaPartidaQueTerminaEnErrorSePuedeJugarOtra)
 {
-    // With a stake of all the money, a tie ruins: the inner match, started
-    // during the outer one's first roll, ends that way after two discard
-    // rounds and leaves Cancelado clear. The outer hand resumes on the count
-    // of rounds the inner one left, and must still stop discarding.
-    mesa.cajas = {"", "", "", "", ""};
-    mesa.limiteBombeos = 10000;
-    Apuesta = 100000;
-    Guion(mesa, Reparto());
-    Guion(mesa, {1}); // the outer roll's first die, before its first pump
-    Guion(mesa, Reparto());
-    Guion(mesa, Tirada({1, 1, 1, 1, 1}));
-    Guion(mesa, Tirada({1, 1, 1, 1, 1}));
-    Guion(mesa, Tirada({1, 1, 1, 1, 1})); // the outer roll of seat 2
-    mesa.alBombear = {Cuando([](MesaFalsa&) { return true; }, [](MesaFalsa& m) { Jugar1Click(m); })};
+    mesa.ficherosRotos = {"dados.wav"};
+    EXPECT_THROW(Jugar1Click(mesa), std::runtime_error);
+    EXPECT_FALSE(PartidaEnCurso());
+
+    mesa.ficherosRotos.clear();
+    GuionHastaElPrimerTurno();
+    Centinela();
+    mesa.alBombear = {Cuando(EsperaHumano(1, 1), [](MesaFalsa& m) { CancelarJuegoenCurso1Click(m); })};
 
     Jugar1Click(mesa);
 
-    const std::string empate = "Hay Empate (REPOQUER de Ases  ). Se deja el dinero en la mesa para la proxima jugada.";
-    const std::string ruina = "Jugador 2 ha sido Desplumado. UHHHHH!";
-    EXPECT_EQ(mesa.mensajes, (std::vector<std::string>{empate, ruina, empate, ruina}));
-    const auto rondas = Historia(mesa, Etiqueta::LRonda);
-    EXPECT_EQ(rondas.back(), "Descarte 3");
-    EXPECT_EQ(Contar(rondas, "Descarte 3"), 1);
+    EXPECT_TRUE(mesa.alBombear.empty()); // the new match reached seat 1's turn
+    EXPECT_EQ(mesa.caras.size(), 5u);
 }
 
 TEST_F(Comandos, SalirDuranteUnaPartida)

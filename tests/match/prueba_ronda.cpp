@@ -369,9 +369,9 @@ TEST_F(Ronda, Button3ClickAceptaSoloUnValorSinUsarDelJugadorActual)
 
 TEST_F(Ronda, LaEsperaSigueSiTurnoHechoLlegaSinValorElegido)
 {
-    // A dice-poker match started from the wait can leave TurnoHecho set
-    // (its "Me Planto") with no value chosen here; the turn must go on
-    // waiting for this player's own "Descarte" instead of scoring value -1.
+    // TurnoHecho set by some other handler (the dice-poker "Me Planto")
+    // with no value chosen here: the turn must go on waiting for this
+    // player's own "Descarte" instead of scoring value -1.
     Guion(mesa, partidaInicial.turnos[0]);
     mesa.alBombear = {Cuando([&] { return mesa.habilitados[Control::Button3]; }, [](MesaFalsa&) { TurnoHecho = true; }),
                       Elegir(1),

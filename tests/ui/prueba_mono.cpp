@@ -59,10 +59,9 @@ const QStringList kApuestas = {
     "2147483647", "-2147483648", "99999999999", "1e3", "0x10",
 };
 
-// Deeper than this, an action only answers message boxes; nested rolls and
-// matches would otherwise pile up without end.
+// Deeper than this, an action only answers message boxes; nested rolls would
+// otherwise pile up without end.
 constexpr int kNivelesMaximos = 10;
-constexpr int kPartidasAnidadasMaximas = 3;
 
 class Mono {
 public:
@@ -113,7 +112,6 @@ public:
 private:
     struct Partida {
         bool ronda;
-        bool anidada; // a further match ran inside it: its purses were dealt again
     };
     // What one level's pumps have seen of the dice being drawn.
     struct Rastro {
@@ -199,10 +197,10 @@ private:
                 r = Rastro{r.valido, r.sorteos, 0, 0};
         if (texto.isEmpty() || caja->textFormat() != Qt::PlainText)
             Fallo("una caja sin texto o con texto enriquecido: " + texto.toStdString());
-        // A settled hand of a match that no other match interrupted keeps
-        // every peso: the four purses plus the pot are what was dealt.
+        // A settled hand keeps every peso: the four purses plus the pot are
+        // what was dealt.
         if ((texto.startsWith("Juego para ") || texto.startsWith("Hay Empate")) && pila_.size() == 1
-            && !pila_.back().ronda && !pila_.back().anidada) {
+            && !pila_.back().ronda) {
             bool numero = false;
             const qlonglong bote = form1_.EtiquetaDe(Etiqueta::lmesa)->text().toLongLong(&numero);
             std::uint32_t suma = static_cast<std::uint32_t>(bote); // 32-bit money wraps
@@ -381,8 +379,7 @@ private:
         } else if (tirada < 580) {
             Pulsar(form1_.ControlDe(BotonValor(ValorAlAzar())));
         } else if (tirada < 583) {
-            if (pila_.size() < kPartidasAnidadasMaximas)
-                Jugar();
+            Jugar();
         } else if (tirada < 585) {
             Accion("CancelarJuegoenCurso1");
         } else if (tirada < 600) {
@@ -435,9 +432,18 @@ private:
 
     void Jugar()
     {
-        for (Partida& p : pila_)
-            p.anidada = true;
-        pila_.push_back({form2_.RadioButton(2)->isChecked(), false});
+        if (!pila_.empty()) {
+            // One match at a time: the command is greyed and does nothing.
+            const std::int32_t dinero = jugadores[1].dinero;
+            const QString ronda = form1_.EtiquetaDe(Etiqueta::LRonda)->text();
+            if (form1_.findChild<QAction*>(QStringLiteral("Jugar1"))->isEnabled())
+                Fallo("\"Jugar\" disponible durante una partida");
+            Accion("Jugar1");
+            if (jugadores[1].dinero != dinero || form1_.EtiquetaDe(Etiqueta::LRonda)->text() != ronda)
+                Fallo("\"Jugar\" durante una partida ha repartido");
+            return;
+        }
+        pila_.push_back({form2_.RadioButton(2)->isChecked()});
         ++partidas_[pila_.back().ronda ? 1 : 0];
         Accion("Jugar1");
         pila_.pop_back();

@@ -337,8 +337,9 @@ TEST_F(Ventanas, UnaCajaDeMensajeBloqueaLosAtajos)
 
 TEST_F(Ventanas, JugarDesdeLaConfiguracionYCancelar)
 {
-    // Ctrl+J from the configuration window starts a match; the human seat's
-    // wait is cancelled from the menu, which ends it with no winner.
+    // Ctrl+J from the configuration window starts a match; "Jugar" is greyed
+    // while it runs, and Ctrl+J again deals nothing. The human seat's wait is
+    // cancelled from the menu, which ends the match with no winner.
     Form2().CheckBox(1)->setChecked(false); // no dice sound where the media is missing
     Activar(Form2());
     Contestador contestador;
@@ -348,12 +349,19 @@ TEST_F(Ventanas, JugarDesdeLaConfiguracionYCancelar)
     QObject::connect(&cancelar, &QTimer::timeout, [&] {
         if (!cancelado && Form1().ControlDe(Control::Button1)->isEnabled()) {
             cancelado = true;
+            EXPECT_FALSE(Accion("Jugar1")->isEnabled());
+            const QString ronda = Texto(Form1(), Etiqueta::LRonda);
+            jugadores[1].dinero = 12345;
+            QTest::keyClick(Form2().Edit(2), Qt::Key_J, Qt::ControlModifier);
+            EXPECT_EQ(jugadores[1].dinero, 12345);
+            EXPECT_EQ(Texto(Form1(), Etiqueta::LRonda), ronda);
             Accion("CancelarJuegoenCurso1")->trigger();
         }
     });
     cancelar.start();
     QTest::keyClick(Form2().Edit(2), Qt::Key_J, Qt::ControlModifier);
     EXPECT_TRUE(cancelado);
+    EXPECT_TRUE(Accion("Jugar1")->isEnabled());
     EXPECT_TRUE(Cancelado);
     EXPECT_EQ(contestador.textos, QStringList({"Se ha CANCELADO la Partida en Curso."}));
     EXPECT_FALSE(Form1().ControlDe(Control::Button1)->isEnabled());
