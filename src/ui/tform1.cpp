@@ -114,7 +114,11 @@ constexpr FichaControl FichasForm1[] = {
      .texto = "Negro", .consejo = ConsejoValor},
     {.tipo = Tipo::Rejilla, .nombre = "StringGrid1", .padre = "GroupBox1", .x = 8, .y = 16, .ancho = 313, .alto = 177,
      .consejo = ConsejoTablero},
-    {Tipo::Boton, "Button3", "GroupBox1", 328, 144, 57, 25, "Descarte"},
+    // Off until a person's La Ronda turn waits for it: enabled, it would let
+    // a player switch the game type during a dice-poker turn and end that
+    // turn without throwing or standing.
+    {.tipo = Tipo::Boton, .nombre = "Button3", .padre = "GroupBox1", .x = 328, .y = 144, .ancho = 57, .alto = 25,
+     .texto = "Descarte", .habilitado = false},
 };
 
 constexpr std::array<const char*, 7> NombreCara = {"", "As", "Rey", "Dama", "Valet", "Rojo", "Negro"};

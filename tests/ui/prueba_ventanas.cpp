@@ -94,6 +94,7 @@ TEST_F(Ventanas, ArranqueComoLoVeElJugador)
     EXPECT_EQ(f.EtiquetaDe(Etiqueta::lmesa)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_FALSE(f.ControlDe(Control::Button1)->isEnabled());
     EXPECT_FALSE(f.ControlDe(Control::Button2)->isEnabled());
+    EXPECT_FALSE(f.ControlDe(Control::Button3)->isEnabled());
     EXPECT_EQ(f.ControlDe(Control::Button2)->text(), "Me Planto");
     EXPECT_TRUE(f.PanelPoquer()->isVisible());
     EXPECT_FALSE(f.PanelRonda()->isVisible());
