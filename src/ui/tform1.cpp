@@ -497,6 +497,8 @@ void TForm1::Configurar1Click()
 {
     if (!form2_)
         return;
+    // show() leaves a minimised window minimised.
+    form2_->setWindowState(form2_->windowState() & ~Qt::WindowMinimized);
     form2_->show();
     form2_->raise();
     form2_->activateWindow();

@@ -164,6 +164,12 @@ TEST_F(Ventanas, LaVentanaDeConfiguracionComoSeConstruye)
     Form1().Configurar1Click();
     EXPECT_TRUE(c.isVisible());
     EXPECT_EQ(c.Edit(3)->text(), "Eva");
+
+    // Minimised on its own, it comes back.
+    c.showMinimized();
+    Form1().Configurar1Click();
+    EXPECT_FALSE(c.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(c.isVisible());
 }
 
 TEST_F(Ventanas, LosNombresLleganALaMesaTalCualSeEscriben)
