@@ -438,11 +438,25 @@ std::int64_t SondearMidi(const std::string& ruta, const std::vector<unsigned cha
     return ticks;
 }
 
-std::vector<unsigned char> LeerFichero(const std::string& ruta)
+// Opens a media file for reading. A folder or a named pipe bearing a media
+// file's name is refused first: the one opens and reads as an endless file,
+// the other blocks the program for good. A missing file is left to SDL, whose
+// text names the cause.
+SDL_RWops* AbrirParaLeer(const std::string& ruta)
 {
+    std::error_code error;
+    const std::filesystem::file_status estado = std::filesystem::status(ruta, error);
+    if (!error && std::filesystem::exists(estado) && !std::filesystem::is_regular_file(estado))
+        Fallar("\"" + ruta + "\" no es un fichero");
     SDL_RWops* rw = Sonido().SDL_RWFromFile(ruta.c_str(), "rb");
     if (rw == nullptr)
         Fallar(Sonido().SDL_GetError());
+    return rw;
+}
+
+std::vector<unsigned char> LeerFichero(const std::string& ruta)
+{
+    SDL_RWops* rw = AbrirParaLeer(ruta);
     std::vector<unsigned char> datos;
     const Sint64 tamano = Sonido().SDL_RWsize(rw);
     if (tamano > 0)
@@ -658,9 +672,7 @@ void MediaPlayer::Open()
     const std::string ruta = RutaDatos(impl_->nombre);
 
     if (!EsMidi(impl_->nombre)) {
-        SDL_RWops* rw = Sonido().SDL_RWFromFile(ruta.c_str(), "rb");
-        if (rw == nullptr)
-            Fallar(Sonido().SDL_GetError());
+        SDL_RWops* rw = AbrirParaLeer(ruta);
         Mix_Chunk* chunk = Sonido().Mix_LoadWAV_RW(rw, 1);
         if (chunk == nullptr)
             Fallar(Sonido().SDL_GetError());

@@ -6,8 +6,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
+#include <filesystem>
 #include <ostream>
 #include <stdexcept>
 
@@ -386,6 +388,23 @@ TEST_F(Reproductor, UnMidiQueFaltaSeNombraComoLoDiceSdl)
     MediaPlayer p;
     p.SetFileName("no_esta_aqui.mid");
     EXPECT_EQ(TextoDeError([&] { p.Open(); }), "Couldn't open no_esta_aqui.mid");
+}
+
+TEST_F(Reproductor, UnaCarpetaOUnaTuberiaConNombreDeFicheroSeRechazan)
+{
+    // A folder used to read as an endless file (the report said only
+    // "std::bad_alloc"), and opening a named pipe waited for a writer for good.
+    std::filesystem::create_directory(carpeta.Ruta("carpeta.mid"));
+    std::filesystem::create_directory(carpeta.Ruta("carpeta.wav"));
+    ASSERT_EQ(mkfifo(carpeta.Ruta("tuberia.mid").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(carpeta.Ruta("tuberia.wav").c_str(), 0600), 0);
+    for (const char* nombre : {"carpeta.mid", "carpeta.wav", "tuberia.mid", "tuberia.wav"}) {
+        SCOPED_TRACE(nombre);
+        MediaPlayer p;
+        p.SetFileName(carpeta.Ruta(nombre));
+        EXPECT_EQ(TextoDeError([&] { p.Open(); }), "\"" + carpeta.Ruta(nombre) + "\" no es un fichero");
+        EXPECT_FALSE(p.IsOpen());
+    }
 }
 
 TEST_F(Reproductor, SinNadaAbiertoLasOperacionesFallanConTextoPropio)
