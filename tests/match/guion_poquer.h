@@ -44,7 +44,7 @@ inline void Guion(MesaFalsa& mesa, const std::vector<int>& caras)
 
 // A pump action that waits for `condicion` and then runs `accion` once.
 // It takes itself off the queue before it acts, so that the pumps the action
-// makes itself (a roll, a nested match) go on to the next actions instead of
+// makes itself (a roll, a message) go on to the next actions instead of
 // running it again.
 inline std::function<bool(MesaFalsa&)> Cuando(std::function<bool(MesaFalsa&)> condicion,
                                               std::function<void(MesaFalsa&)> accion)
