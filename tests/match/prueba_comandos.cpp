@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <functional>
 
 namespace poquer::prueba {
 namespace {
@@ -24,6 +24,18 @@ protected:
     void Centinela() { mesa.caras.insert(mesa.caras.end(), {6, 6, 6, 6, 6}); }
 
     int Partidas() { return Contar(Historia(mesa, Etiqueta::LRonda), "Descarte 0") / 2; }
+
+    // A fresh table of either game, and `accion` run where both games first
+    // wait: at seat 1, a person, before anything else.
+    void EnLaPrimeraEspera(bool ronda, std::function<void(MesaFalsa&)> accion)
+    {
+        SetUp();
+        mesa = MesaLimitada{};
+        mesa.ronda = ronda;
+        mesa.alBombear = {
+            Cuando([](MesaFalsa& m) { return m.habilitados[Control::Button1] || m.habilitados[Control::Button3]; },
+                   std::move(accion))};
+    }
 };
 
 TEST_F(Comandos, CancelarSinPartida)
@@ -61,14 +73,7 @@ TEST_F(Comandos, JugarEligeElTipoDeJuego)
 {
     for (bool ronda : {false, true}) {
         SCOPED_TRACE(ronda ? "La Ronda" : "Poker de Dados");
-        SetUp();
-        mesa = MesaLimitada{};
-        mesa.ronda = ronda;
-        // Both games wait for seat 1, a person, before anything else; cancel
-        // there.
-        mesa.alBombear = {Cuando(
-            [](MesaFalsa& m) { return m.habilitados[Control::Button1] || m.habilitados[Control::Button3]; },
-            [](MesaFalsa& m) { CancelarJuegoenCurso1Click(m); })};
+        EnLaPrimeraEspera(ronda, [](MesaFalsa& m) { CancelarJuegoenCurso1Click(m); });
 
         Jugar1Click(mesa);
 
@@ -86,20 +91,15 @@ TEST_F(Comandos, JugarDuranteUnaPartidaNoHaceNada)
     // match would go on.
     for (bool ronda : {false, true}) {
         SCOPED_TRACE(ronda ? "La Ronda" : "Poker de Dados");
-        SetUp();
-        mesa = MesaLimitada{};
-        mesa.ronda = ronda;
         std::size_t antes = 0, despues = 0;
-        mesa.alBombear = {Cuando(
-            [](MesaFalsa& m) { return m.habilitados[Control::Button1] || m.habilitados[Control::Button3]; },
-            [&](MesaFalsa& m) {
-                EXPECT_TRUE(PartidaEnCurso());
-                antes = m.registro.size();
-                Jugar1Click(m);
-                despues = m.registro.size();
-                CancelarJuegoenCurso1Click(m);
-                Jugar1Click(m);
-            })};
+        EnLaPrimeraEspera(ronda, [&](MesaFalsa& m) {
+            EXPECT_TRUE(PartidaEnCurso());
+            antes = m.registro.size();
+            Jugar1Click(m);
+            despues = m.registro.size();
+            CancelarJuegoenCurso1Click(m);
+            Jugar1Click(m);
+        });
 
         Jugar1Click(mesa);
 
