@@ -18,6 +18,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <exception>
@@ -89,16 +90,31 @@ std::unique_ptr<Programa> Arrancar()
     return programa;
 }
 
+std::optional<std::string> BusDeSesion(const char* direccion, const char* carpetaRuntime)
+{
+    if (direccion != nullptr && *direccion != '\0')
+        return std::nullopt;
+    // Where libdbus itself would look next: the user's bus of a systemd
+    // session, which screen readers reach the game's accessible names by.
+    if (carpetaRuntime != nullptr && *carpetaRuntime != '\0') {
+        const std::string socket = std::string(carpetaRuntime) + "/bus";
+        struct stat estado {};
+        if (stat(socket.c_str(), &estado) == 0 && S_ISSOCK(estado.st_mode))
+            return "unix:path=" + socket;
+    }
+    // With no bus at all libdbus would "autolaunch" one: SDL and Qt's
+    // accessibility each fork and try to exec dbus-launch from threads of
+    // their own while the windows are being built, where a fork child can
+    // hang on a lock another thread held. The game has no use for a bus that
+    // only it would be on.
+    return "disabled:";
+}
+
 int EjecutarAplicacion(int argc, char** argv)
 {
-    // Without a session bus in the environment, libdbus would "autolaunch"
-    // one: SDL and Qt's accessibility each fork and try to exec dbus-launch
-    // from threads of their own while the windows are being built, where a
-    // fork child can hang on a lock another thread held. The game has no use
-    // for a bus that only it would be on. Set before any thread exists.
-    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (bus == nullptr || *bus == '\0')
-        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    // Set before any thread exists.
+    if (const auto bus = BusDeSesion(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR")))
+        setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
     // Two heaps. A single one made the windows wait on its lock while the
     // sound libraries were being loaded on another thread; one per thread
     // left the short-lived start-up threads' heaps behind, touched and half

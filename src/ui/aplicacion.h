@@ -2,6 +2,7 @@
 #include "mesa_qt.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace poquer {
@@ -26,6 +27,12 @@ struct Programa {
 // audio device, the main window and its creation handler (seed, music,
 // names, pictures, first deal), then the hidden configuration window.
 std::unique_ptr<Programa> Arrancar();
+
+// The session bus to name before any thread starts, given the environment's
+// DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR (either may be null): nothing
+// when the environment names one, the user's bus socket in the runtime folder
+// when there is one, else "disabled:".
+std::optional<std::string> BusDeSesion(const char* direccion, const char* carpetaRuntime);
 
 // The whole program: start-up, the message loop, and the end.
 int EjecutarAplicacion(int argc, char** argv);

@@ -27,7 +27,15 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace poquer::prueba {
@@ -49,6 +57,37 @@ TEST(Centrado, MitadDeLaDiferenciaTruncadaHaciaCero)
     };
     for (const Caso& c : casos)
         EXPECT_EQ(PosicionCentrada(c.pantalla, TForm1::TamanoExterior), c.esperada) << c.pantalla.width();
+}
+
+TEST(Arranque, ElBusDeSesionSoloSeApagaSiNoHayNinguno)
+{
+    // A folder with a bus socket in it, as a systemd session has, and one
+    // with a plain file of that name.
+    const std::string base = ::testing::TempDir() + "bus_sesion_" + std::to_string(::getpid());
+    const std::string conSocket = base + "_socket", conFichero = base + "_fichero";
+    std::filesystem::create_directories(conSocket);
+    std::filesystem::create_directories(conFichero);
+    std::ofstream(conFichero + "/bus") << "no es un socket";
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    const std::string ruta = conSocket + "/bus";
+    ASSERT_LT(ruta.size(), sizeof(direccion.sun_path));
+    std::strcpy(direccion.sun_path, ruta.c_str());
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&direccion), sizeof(direccion)), 0);
+
+    EXPECT_EQ(BusDeSesion("unix:path=/run/user/1000/bus", conSocket.c_str()), std::nullopt);
+    EXPECT_EQ(BusDeSesion("", conSocket.c_str()), "unix:path=" + ruta);
+    EXPECT_EQ(BusDeSesion(nullptr, conSocket.c_str()), "unix:path=" + ruta);
+    EXPECT_EQ(BusDeSesion(nullptr, conFichero.c_str()), "disabled:");
+    EXPECT_EQ(BusDeSesion(nullptr, (base + "_no_esta").c_str()), "disabled:");
+    EXPECT_EQ(BusDeSesion(nullptr, ""), "disabled:");
+    EXPECT_EQ(BusDeSesion(nullptr, nullptr), "disabled:");
+
+    ::close(s);
+    std::filesystem::remove_all(conSocket);
+    std::filesystem::remove_all(conFichero);
 }
 
 TEST_F(Ventanas, ArranqueComoLoVeElJugador)
