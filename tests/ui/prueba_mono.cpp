@@ -17,6 +17,7 @@
 
 #include "core/mesa.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -74,16 +75,27 @@ public:
             ultimaCara_ = std::uniform_int_distribution<int>(1, 6)(caras_);
             return ultimaCara_;
         });
+        // One pump can run a zero-interval timer twice (from Qt's timer
+        // source and from its idle source). A second step in the same pump
+        // would find no draw in the middle of a roll and take it for the
+        // roll's end, so each level steps once a pump.
+        bombeo_ = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [this] { ++bombeos_; });
         for (int nivel = 0; nivel <= kNivelesMaximos; ++nivel) {
             auto* timer = new QTimer;
             timer->setInterval(0);
             QObject::connect(timer, &QTimer::timeout, [this, nivel] {
-                if (nivel == nivel_)
+                if (nivel == nivel_ && ultimoBombeo_[nivel] != bombeos_) {
+                    ultimoBombeo_[nivel] = bombeos_;
                     Paso();
+                }
             });
             timers_.emplace_back(timer);
         }
     }
+
+    ~Mono() { QObject::disconnect(bombeo_); }
+    Mono(const Mono&) = delete;
+    Mono& operator=(const Mono&) = delete;
 
     void Ejecutar()
     {
@@ -457,6 +469,9 @@ private:
     std::mt19937_64 caras_;
     std::vector<std::unique_ptr<QTimer>> timers_;
     int nivel_ = 0;
+    QMetaObject::Connection bombeo_;
+    std::uint64_t bombeos_ = 0;
+    std::uint64_t ultimoBombeo_[kNivelesMaximos + 1] = {};
     std::uint64_t acciones_ = 0;
     std::uint64_t pasos_ = 0;
     std::uint64_t comprobaciones_ = 0;
