@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what is missing, builds everything and runs every test: first in
 # the default build, then under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -eu

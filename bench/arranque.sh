@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Start-up of the game against a bare Qt 6 window of the same size built by
 # the same toolchain: median time from exec to the window mapped under Xvfb,
 # over several runs, and the peak resident memory (VmHWM) at that moment.

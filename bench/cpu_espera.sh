@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # CPU used by the game while a human player's turn waits, music off: the
 # real program under Xvfb, "Música" unchecked in the configuration window,
 # a dice-poker match started with Ctrl+J (player 1 is a person and opens the

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # CPU of one core spent while the background music plays for 20 s on SDL's
 # dummy audio driver (which still pulls the mix in real time).
 #   bench/cpu_musica.sh [builddir]      (default: build/default)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Speed of the hand evaluator: evaluations per second over all 7 776 hands,
 # the median of five repetitions. Builds nothing: run it on a configured and
 # built tree (a release build, e.g. the `default` preset).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Long run of the bet box's conversion against its independent model.
 #
 #   bench/fuzz.sh [entradas] [árbol]    (default: 1000000, build/default)

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A long run of random play on the real windows (offscreen, pauses off):
 # at least 50 000 seeded random user actions across both game types, with
 # the invariants checked as it goes. A failure prints the seed that repeats

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Wall time of one roll of five dice on the real main window (offscreen), the
 # median of 10 rolls, with the dice sound on a silent audio driver.
 # Goal: 1.4 s +- 5 %.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages that building, running and testing the game
 # need, and only those that are missing. Uses sudo when not run as root.
 set -eu

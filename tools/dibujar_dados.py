@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Draws the twelve die faces and the program icon as SVG files.
 
     tools/dibujar_dados.py              writes assets/dados/*.svg and assets/poquer.svg

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # shellcheck disable=SC2086 # FORMATO and entradas are word lists, split on purpose
 # Synthesises the dice sound (assets/dados.wav): five dice thrown onto the
 # cloth of a card table. Built from nothing but sox:

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Makes the six spoken face names of La Ronda (assets/as.wav .. assets/negro.wav)
 # with the SVOX Pico voice for Spanish of Spain.
 #

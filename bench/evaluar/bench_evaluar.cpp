@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Rates all 7 776 ordered hands of five dice per iteration, the way the
 // settlement and the computer's discard call the evaluator: the dice lie on a
 // seat and one description string is reused.

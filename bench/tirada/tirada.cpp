@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The wall time of one roll of all five dice of player 1 on the real main
 // window: its twenty animated frames, its pumps and pauses, the dice sound.
 //   tirada [veces]      (10 by default)

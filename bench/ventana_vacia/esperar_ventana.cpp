@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starts a program and measures, on the X server named by DISPLAY, the time
 // from its exec to the mapping of its window with a given title, and its
 // peak resident memory (VmHWM) at that moment; then ends it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The yardstick for the game's start-up: the least a Qt 6 Widgets program
 // can do to put a window of the game's size on the screen.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Money, pot, bet and scores are 32-bit signed values. The bet can be any
 // 32-bit value the player types, so sums and differences must wrap in two's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Arrays indexed from 1, as every rule of the game counts players, dice and
 // faces: jugadores[1..4], dados[1..5], usados[1..6]. An index outside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Decimal text to a 32-bit integer, the way the bet box reads it: leading
 // blanks, an optional sign, decimal digits, nothing after them, and a value

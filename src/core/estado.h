@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The one game state of the program: four seats, the settings of the
 // configuration window and the turn flags through which the match loops and

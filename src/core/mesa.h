@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The table as the rules see it. Everything the game does to the outside
 // world (pictures, labels, buttons, messages, pauses, pumping the event queue,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The rules that need no animation: the dice-poker hand evaluator, the
 // settlement of a hand, the computer's discard, and La Ronda's re-roll rule,

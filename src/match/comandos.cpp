@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "match/partida.h"
 
 #include "core/estado.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The background music: a random track of six, another one a second after it
 // ends, and the "Música" box that stops and resumes it. The player itself
 // (MediaPlayer3) lives behind the table port; this is only when to open, play

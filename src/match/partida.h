@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The match flow: the dice roll and its animation, the turn highlight, the
 // two match loops and the handlers through which people take part, and the

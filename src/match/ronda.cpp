@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // La Ronda: six rounds in which every player throws five dice, picks a value
 // not yet used, has the other dice thrown again twice and scores the hits on
 // the scoreboard. The loop runs inside "Jugar" and sees the other handlers

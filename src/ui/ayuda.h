@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The program's own help window: the HTML help document in Spanish, opened at
 // its top, following no external link and loading no remote content.

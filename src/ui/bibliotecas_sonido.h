@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // SDL2, SDL2_mixer and FluidSynth, reached through a table of functions
 // filled in by dlopen the first time sound is needed. Linked in, these

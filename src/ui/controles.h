@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The windows stand on layout-less parents with their controls at fixed pixel
 // positions, the way the table was designed. Each window keeps one table of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Media and help files are opened by name in the working directory; when a
 // name is not there, the installed data directory is tried next, so that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A die picture of the table: 32 x 32 at 96 dots per inch, drawn from its SVG
 // at the screen's own resolution, so it stays crisp at any scale. It holds

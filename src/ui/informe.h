@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Message boxes and the application's error report, and the one guard that
 // every entry point from Qt (slot, lambda, timer, close or key handler) runs

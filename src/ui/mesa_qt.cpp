@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "mesa_qt.h"
 
 #include "imagen_dado.h"

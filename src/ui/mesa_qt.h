@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The table as the rules see it, over the two real windows and the three
 // media players of the main window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A media player over SDL2_mixer (WAV) and FluidSynth (MIDI): opens one file
 // by name, closing the one it had open, plays it in the background, stops,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Loading only the part of a SoundFont that the music uses. A General MIDI
 // font holds a hundred or more instruments; FluidSynth builds its zone tables

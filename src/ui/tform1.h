@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The main window: the game table with its four seats, the two game panels,
 // the menu, the three invisible media players and the music timer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The configuration window: game type, players, names, bet, sound and music.
 // Every change takes effect at once; the game type, the name boxes and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Shared by the core tests: a fresh state with the dice bound to their
 // pictures, and a way to lay given faces on a seat.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The counts and seeds that the randomised tests take from their command line
 // or environment, so that a failing run can be repeated exactly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Runs the game's conversion and the model on one text and tells how they
 // disagree, if they do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target: the bet box's conversion must agree with the model on
 // every byte string, and must neither crash nor trip a sanitizer. A
 // disagreement aborts, so libFuzzer keeps the input that shows it.

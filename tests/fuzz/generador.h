@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Texts for the bet box, drawn from a small grammar that lingers where a
 // conversion goes wrong: blanks of every kind before the number, signs alone

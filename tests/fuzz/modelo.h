@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A second reading of the bet box's conversion, written from the rule rather
 // than from the game's code, so that the two can be run side by side: leading

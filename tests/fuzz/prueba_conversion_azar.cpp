@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bet box's conversion against an independent model of it, on a large
 // stream of texts made to hit its edges. Each run draws a fresh seed and
 // prints it on failure; --semilla=S (or POQUER_FUZZ_SEMILLA) repeats a run,

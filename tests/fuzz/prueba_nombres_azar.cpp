@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The four name boxes of the real configuration window, on Qt's offscreen
 // platform, fed with hostile text: emoji and joined emoji, combining marks,
 // right-to-left overrides, markup and ampersands, control characters, NUL,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Scripting helpers for the dice and dice-poker tests: the faces a roll
 // draws, pump actions that fire once a condition holds, and a fixture that

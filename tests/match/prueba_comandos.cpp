@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu commands that start, cancel and leave a match.
 #include "guion_poquer.h"
 

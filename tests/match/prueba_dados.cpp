@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The dice roll, the turn highlight and the die click.
 #include "guion_poquer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The background music's logic over the fake table: when the tick looks at
 // the track, when it picks the next one, and what the "Música" box does.
 #include "comun/mesa_falsa.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole dice-poker matches on the fake table: scripted faces, scripted
 // people, every message and label checked.
 #include "guion_poquer.h"

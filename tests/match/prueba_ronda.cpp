@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // La Ronda's match loop over the fake table: whole matches with scripted
 // faces and scripted people, the "Descarte" button, the voice clips, and the
 // settings changed while a match runs.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the built game into a scratch prefix and checks what a desktop
 # will find there: the program, every media file and the help beside each
 # other in the data folder, a valid desktop entry that starts the installed

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The real program under Xvfb with its media spoilt, one case at a time: each
 # of the thirteen media files missing, the dice sound truncated, the
 # SoundFont missing, no audio device. For each, the error report (a box with

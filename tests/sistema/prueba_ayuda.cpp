@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help window, on Qt's offscreen platform: it opens at the top of the
 // document every time, stays one window, jumps only inside the document and
 // loads nothing from outside the document's folder or the program itself.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The real program on a real X server (Xvfb, no window manager): the main
 # window maps at its size and centred, Ctrl+C shows the configuration window,
 # F1 there shows the help, Alt+X ends the program with status 0. What the

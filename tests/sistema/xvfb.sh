@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by the scripts that start the real program on a real X server
 # (tests/sistema and bench): a scratch folder removed on exit, an Xvfb that
 # picks a free display itself, and the game's media copied where the game

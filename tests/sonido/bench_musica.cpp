@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Plays background music on the audio device for a while and reports the CPU
 // the whole process spent meanwhile, as a share of one core, from /proc.
 //   bench_musica [fichero.mid] [segundos]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the sound tests share: a private folder of fixtures and a patient wait
 // for the audio thread.

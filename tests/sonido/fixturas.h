@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Small media files written by the tests themselves, so that they depend on
 // nothing the project ships.

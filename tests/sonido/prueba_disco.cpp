@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // On SDL's disk driver the whole mix lands in a file (SDL_DISKAUDIOFILE), so
 // these tests can prove that a sound was really heard, and what it was.
 #include "comun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The media player on the dummy audio driver: WAV and MIDI playing, their
 // length and position, stop and resume, and the errors of bad files.
 #include "comun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Run with SDL_AUDIODRIVER naming a driver that does not exist: every
 // attempt to make sound fails with SDL's own words.
 #include "comun.h"

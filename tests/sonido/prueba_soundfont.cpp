@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading only the presets the music uses, and the audio device that sleeps
 // while nothing sounds.
 #include "comun.h"

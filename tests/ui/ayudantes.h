@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the window tests share: the program started as at start-up (without
 // its message loop), a way to answer the message boxes that a handler opens,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // GoogleTest with the one QApplication that window tests need.
 #include <gtest/gtest.h>
 

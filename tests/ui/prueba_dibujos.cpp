@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The die pictures as the table draws them: straight from the compiled-in
 // resources through QSvgRenderer, at 32 px and at the larger sizes that
 // high-density screens ask for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The table on a screen of twice the usual density: the dice are drawn from their SVG at full resolution,
 // not blown up from 32 pixels, and every caption still fits its box.
 #include "ayudantes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Missing and broken media on the real windows: each of the thirteen media
 // files missing, some truncated or empty, the SoundFont missing and no audio
 // device. Each time the error report shows the sound library's own text at

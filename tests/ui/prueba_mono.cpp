@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Random play on the real windows: thousands of seeded random user actions
 // (die pictures, turn buttons, radio buttons, every menu command, every
 // control of the configuration window) across both game types, with the

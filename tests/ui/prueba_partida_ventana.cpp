@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A whole dice-poker match on the real window: the human seat is played by
 // clicks on the real die pictures and buttons, the computer plays the other,
 // and every message box is answered, to the end of the match.

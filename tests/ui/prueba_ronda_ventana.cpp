@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // La Ronda on the real window: a whole match with a human seat whose values
 // are chosen by clicks on the real radio buttons and "Descarte", to the
 // winner's message; and F1 from the configuration window, which opens the

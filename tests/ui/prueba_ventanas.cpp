@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two windows as the user meets them: start-up, the configuration
 // window's handlers, the menu's shortcuts from both windows, names shown as
 // typed, accessible names, the error report and the end of the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A child process for the end of the program, which a test cannot watch from
 // inside (leaving the message loop ends the process). It starts as the
 // program does, is told to leave in one of three ways, and exits with 0 only

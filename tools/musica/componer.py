@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the six background pieces of the game, m1.mid .. m6.mid.
 
 All six are original tunes of the project, each in a traditional Spanish or

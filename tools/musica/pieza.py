@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A small notation for writing the game's background pieces by hand.
 
 A piece is a set of General MIDI parts over one tempo map. Melodies are

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes Standard MIDI Files (format 1) from lists of events.
 
 Only the Python standard library: the files must be reproducible on any
