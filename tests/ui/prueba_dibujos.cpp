@@ -210,7 +210,7 @@ TEST(Dibujos, CadaCaraTieneSuFigura)
     };
     for (const Esperado& e : tabla) {
         for (bool marcada : {false, true}) {
-            for (int escala : {1, 4}) {
+            for (int escala : {1, 2, 4}) {
                 SCOPED_TRACE(Recurso(e.valor, marcada).toStdString() + " a escala " +
                              std::to_string(escala));
                 const Manchas m = Analizar(Pintar(Recurso(e.valor, marcada), 32 * escala),
