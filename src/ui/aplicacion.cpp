@@ -9,7 +9,6 @@
 #include "tform1.h"
 #include "tform2.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
@@ -18,7 +17,6 @@
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
-#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -116,26 +114,14 @@ int EjecutarAplicacion(int argc, char** argv)
     // Set before any thread exists.
     if (const auto bus = BusDeSesion(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR")))
         setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
-    // Two heaps. A single one made the windows wait on its lock while the
-    // sound libraries were being loaded on another thread; one per thread
-    // left the short-lived start-up threads' heaps behind, touched and half
-    // empty, for the rest of the game.
-    mallopt(M_ARENA_MAX, 2);
     // fontconfig reads its configuration and every font folder's cache the
     // first time anyone asks it for a font; here that happens while Qt
     // connects to the display, and Qt then finds it done.
     std::jthread letras([] { FcInit(); });
     QApplication aplicacion(argc, argv);
-    // The accessibility bridge starts a D-Bus thread the first time a widget
-    // reports a change; made here, before PrepararAudio's thread holds the
-    // dynamic loader's lock for a long while, rather than from the first
-    // label, whose new thread would then wait for that lock.
-    QAccessible::isActive();
-    // The sound libraries, the audio device and the SoundFont take a while;
-    // they get ready while the windows are built, and the music still starts
-    // from FormCreate, before the window is first shown. Not before the
-    // QApplication: loading libraries holds the dynamic loader's lock, and
-    // Qt loads its platform plugins while it starts.
+    // The audio device and the SoundFont take a while; they get ready while
+    // the windows are built, and the music still starts from FormCreate,
+    // before the window is first shown.
     PrepararAudio();
     QApplication::setApplicationName(QStringLiteral("poquer"));
     QApplication::setOrganizationName(QStringLiteral("poquer"));

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "reproductor.h"
 
-#include "bibliotecas_sonido.h"
 #include "ficheros.h"
 #include "soundfont.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fluidsynth.h>
 
 #include <algorithm>
 #include <atomic>
@@ -88,37 +91,37 @@ void InstalarLog()
     static std::once_flag hecho;
     std::call_once(hecho, [] {
         for (int nivel : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            Sonido().fluid_set_log_function(nivel, AnotarLog, nullptr);
+            fluid_set_log_function(nivel, AnotarLog, nullptr);
     });
 }
 
 struct SettingsBorrador {
-    void operator()(fluid_settings_t* s) const { Sonido().delete_fluid_settings(s); }
+    void operator()(fluid_settings_t* s) const { delete_fluid_settings(s); }
 };
 struct SynthBorrador {
-    void operator()(fluid_synth_t* s) const { Sonido().delete_fluid_synth(s); }
+    void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); }
 };
 using Settings = std::unique_ptr<fluid_settings_t, SettingsBorrador>;
 using Synth = std::unique_ptr<fluid_synth_t, SynthBorrador>;
 
 Settings NuevosSettings(double frecuencia, int polifonia)
 {
-    Settings s(Sonido().new_fluid_settings());
+    Settings s(new_fluid_settings());
     if (!s)
         Fallar("FluidSynth: no se pudieron crear los ajustes del sintetizador");
-    Sonido().fluid_settings_setnum(s.get(), "synth.sample-rate", frecuencia);
-    Sonido().fluid_settings_setint(s.get(), "synth.polyphony", polifonia);
-    Sonido().fluid_settings_setint(s.get(), "synth.cpu-cores", 1);
+    fluid_settings_setnum(s.get(), "synth.sample-rate", frecuencia);
+    fluid_settings_setint(s.get(), "synth.polyphony", polifonia);
+    fluid_settings_setint(s.get(), "synth.cpu-cores", 1);
     // Reverb and chorus would double the cost of a few quiet voices.
-    Sonido().fluid_settings_setint(s.get(), "synth.reverb.active", 0);
-    Sonido().fluid_settings_setint(s.get(), "synth.chorus.active", 0);
+    fluid_settings_setint(s.get(), "synth.reverb.active", 0);
+    fluid_settings_setint(s.get(), "synth.chorus.active", 0);
     // Only the samples of the instruments a track selects are read in, and
     // they need not be pinned in memory.
-    Sonido().fluid_settings_setint(s.get(), "synth.dynamic-sample-loading", 1);
-    Sonido().fluid_settings_setint(s.get(), "synth.lock-memory", 0);
+    fluid_settings_setint(s.get(), "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(s.get(), "synth.lock-memory", 0);
     // The end of a track lets its last notes ring out; the synth is reset
     // by hand when a new track is opened.
-    Sonido().fluid_settings_setint(s.get(), "player.reset-synth", 0);
+    fluid_settings_setint(s.get(), "player.reset-synth", 0);
     return s;
 }
 
@@ -197,9 +200,9 @@ EstadoAudio& Audio()
 // CierreDispositivo).
 bool AlgunCanalSuena()
 {
-    const int canales = Sonido().Mix_AllocateChannels(-1);
+    const int canales = Mix_AllocateChannels(-1);
     for (int c = 0; c < canales; ++c)
-        if (Sonido().Mix_Playing(c) && !Sonido().Mix_Paused(c))
+        if (Mix_Playing(c) && !Mix_Paused(c))
             return true;
     return false;
 }
@@ -219,15 +222,15 @@ void MezclarMidi(void*, Uint8* flujo, int bytes)
             std::memset(flujo, 0, static_cast<std::size_t>(bytes));
         } else {
             const int marcos = bytes / (kCanales * kBytesPorMuestra);
-            Sonido().fluid_synth_write_s16(a.synth.get(), marcos, flujo, 0, 2, flujo, 1, 2);
+            fluid_synth_write_s16(a.synth.get(), marcos, flujo, 0, 2, flujo, 1, 2);
 
             // Once every track has ended and its last notes have died away
             // there is nothing left to pull: the synth stands idle until the
             // next play.
-            quedaMusica = Sonido().fluid_synth_get_active_voice_count(a.synth.get()) > 0;
+            quedaMusica = fluid_synth_get_active_voice_count(a.synth.get()) > 0;
             for (Datos* r : a.reproductores) {
                 if (r != nullptr && r->sonando && r->jugador != nullptr
-                    && Sonido().fluid_player_get_status(r->jugador) == FLUID_PLAYER_PLAYING)
+                    && fluid_player_get_status(r->jugador) == FLUID_PLAYER_PLAYING)
                     quedaMusica = true;
             }
             if (!quedaMusica) {
@@ -242,7 +245,7 @@ void MezclarMidi(void*, Uint8* flujo, int bytes)
     // until the next play wakes it. Pausing only ever follows silence, so it
     // cannot cut a sound short or click.
     if (!quedaMusica && a.dispositivo != 0 && !AlgunCanalSuena())
-        Sonido().SDL_PauseAudioDevice(a.dispositivo, 1);
+        SDL_PauseAudioDevice(a.dispositivo, 1);
 }
 
 // Holds SDL's device lock: the mixer cannot run a block meanwhile, so waking
@@ -252,12 +255,12 @@ public:
     CierreDispositivo() : dispositivo_(Audio().dispositivo)
     {
         if (dispositivo_ != 0)
-            Sonido().SDL_LockAudioDevice(dispositivo_);
+            SDL_LockAudioDevice(dispositivo_);
     }
     ~CierreDispositivo()
     {
         if (dispositivo_ != 0)
-            Sonido().SDL_UnlockAudioDevice(dispositivo_);
+            SDL_UnlockAudioDevice(dispositivo_);
     }
     CierreDispositivo(const CierreDispositivo&) = delete;
     CierreDispositivo& operator=(const CierreDispositivo&) = delete;
@@ -271,8 +274,8 @@ private:
 void Despertar()
 {
     EstadoAudio& a = Audio();
-    if (a.dispositivo != 0 && Sonido().SDL_GetAudioDeviceStatus(a.dispositivo) == SDL_AUDIO_PAUSED)
-        Sonido().SDL_PauseAudioDevice(a.dispositivo, 0);
+    if (a.dispositivo != 0 && SDL_GetAudioDeviceStatus(a.dispositivo) == SDL_AUDIO_PAUSED)
+        SDL_PauseAudioDevice(a.dispositivo, 0);
 }
 
 void ContarBytes(int, void*, int bytes, void* datos)
@@ -287,7 +290,7 @@ std::int64_t BytesPorMarco() { return kCanales * kBytesPorMuestra; }
 void CargarSoundFontEntera(fluid_synth_t* synth, const std::string& ruta)
 {
     CapturaLog log;
-    if (Sonido().fluid_synth_sfload(synth, ruta.c_str(), 1) == FLUID_FAILED)
+    if (fluid_synth_sfload(synth, ruta.c_str(), 1) == FLUID_FAILED)
         Fallar(log.Texto().empty() ? "No se puede cargar la SoundFont \"" + ruta + "\"" : log.Texto());
 }
 
@@ -308,7 +311,7 @@ void CargarPresetsDe(const std::vector<unsigned char>& datosMidi)
     const std::string imagen = a.soundFont->Recortar(faltan);
     {
         CapturaLog log;
-        if (Sonido().fluid_synth_sfload(a.synth.get(), imagen.c_str(), 0) != FLUID_FAILED) {
+        if (fluid_synth_sfload(a.synth.get(), imagen.c_str(), 0) != FLUID_FAILED) {
             a.presetsCargados.insert(faltan.begin(), faltan.end());
             return;
         }
@@ -338,14 +341,14 @@ void PrepararSynth()
         Fallar("No se encuentra la SoundFont \"" + a.soundFonts.front() + "\"");
 
     Settings ajustes = NuevosSettings(a.frecuencia, kPolifonia);
-    Synth synth(Sonido().new_fluid_synth(ajustes.get()));
+    Synth synth(new_fluid_synth(ajustes.get()));
     if (!synth)
         Fallar("FluidSynth: no se pudo crear el sintetizador");
     // Linear interpolation keeps a whole track well under 1 % of a core;
     // the finer default costs more than a small speaker can tell.
-    Sonido().fluid_synth_set_interp_method(synth.get(), -1, FLUID_INTERP_LINEAR);
+    fluid_synth_set_interp_method(synth.get(), -1, FLUID_INTERP_LINEAR);
     if (fluid_sfloader_t* cargador = CargadorRecortes(ajustes.get()))
-        Sonido().fluid_synth_add_sfloader(synth.get(), cargador);
+        fluid_synth_add_sfloader(synth.get(), cargador);
 
     std::unique_ptr<SoundFontRecortable> recortable;
     try {
@@ -383,7 +386,7 @@ fluid_synth_t* Sonda()
     EstadoAudio& a = Audio();
     if (!a.sonda) {
         Settings ajustes = NuevosSettings(a.frecuencia, 1);
-        Synth sonda(Sonido().new_fluid_synth(ajustes.get()));
+        Synth sonda(new_fluid_synth(ajustes.get()));
         if (!sonda)
             Fallar("FluidSynth: no se pudo crear el sintetizador");
         a.ajustesSonda = std::move(ajustes);
@@ -400,7 +403,7 @@ std::int64_t SondearMidi(const std::string& ruta, const std::vector<unsigned cha
 {
     EstadoAudio& a = Audio();
     CapturaLog log;
-    const bool cabecera = Sonido().fluid_is_midifile(ruta.c_str()) != 0;
+    const bool cabecera = fluid_is_midifile(ruta.c_str()) != 0;
 
     // With no other track on it, the synth that plays reads the file: its
     // events are ignored, so nothing sounds, and the reset after it has
@@ -415,24 +418,24 @@ std::int64_t SondearMidi(const std::string& ruta, const std::vector<unsigned cha
         synth = a.synth.get();
     }
 
-    fluid_player_t* jugador = Sonido().new_fluid_player(synth);
+    fluid_player_t* jugador = new_fluid_player(synth);
     if (jugador == nullptr)
         Fallar(log.Texto().empty() ? "FluidSynth: no se pudo crear el reproductor MIDI" : log.Texto());
     bool cargado = false;
-    Sonido().fluid_player_set_playback_callback(jugador, IgnorarEvento, nullptr);
-    Sonido().fluid_player_set_tick_callback(jugador, MarcarCargado, &cargado);
+    fluid_player_set_playback_callback(jugador, IgnorarEvento, nullptr);
+    fluid_player_set_tick_callback(jugador, MarcarCargado, &cargado);
     std::int64_t ticks = 0;
-    if (!datos.empty() && Sonido().fluid_player_add_mem(jugador, datos.data(), datos.size()) == FLUID_OK
-        && Sonido().fluid_player_play(jugador) == FLUID_OK) {
+    if (!datos.empty() && fluid_player_add_mem(jugador, datos.data(), datos.size()) == FLUID_OK
+        && fluid_player_play(jugador) == FLUID_OK) {
         // The player reads its file at its first tick, inside the synth's
         // rendering: one block is enough.
         float muestras[2 * 128];
-        Sonido().fluid_synth_write_float(synth, 128, muestras, 0, 2, muestras, 1, 2);
+        fluid_synth_write_float(synth, 128, muestras, 0, 2, muestras, 1, 2);
         if (cargado)
-            ticks = Sonido().fluid_player_get_total_ticks(jugador);
+            ticks = fluid_player_get_total_ticks(jugador);
     }
-    Sonido().delete_fluid_player(jugador);
-    Sonido().fluid_synth_system_reset(synth);
+    delete_fluid_player(jugador);
+    fluid_synth_system_reset(synth);
 
     if (!cabecera || !cargado)
         Fallar(log.Texto().empty() ? "\"" + ruta + "\" no es un fichero MIDI estándar" : log.Texto());
@@ -449,9 +452,9 @@ SDL_RWops* AbrirParaLeer(const std::string& ruta)
     const std::filesystem::file_status estado = std::filesystem::status(ruta, error);
     if (!error && std::filesystem::exists(estado) && !std::filesystem::is_regular_file(estado))
         Fallar("\"" + ruta + "\" no es un fichero");
-    SDL_RWops* rw = Sonido().SDL_RWFromFile(ruta.c_str(), "rb");
+    SDL_RWops* rw = SDL_RWFromFile(ruta.c_str(), "rb");
     if (rw == nullptr)
-        Fallar(Sonido().SDL_GetError());
+        Fallar(SDL_GetError());
     return rw;
 }
 
@@ -459,17 +462,17 @@ std::vector<unsigned char> LeerFichero(const std::string& ruta)
 {
     SDL_RWops* rw = AbrirParaLeer(ruta);
     std::vector<unsigned char> datos;
-    const Sint64 tamano = Sonido().SDL_RWsize(rw);
+    const Sint64 tamano = SDL_RWsize(rw);
     if (tamano > 0)
         datos.resize(static_cast<std::size_t>(tamano));
     std::size_t leidos = 0;
     while (leidos < datos.size()) {
-        const std::size_t n = Sonido().SDL_RWread(rw, datos.data() + leidos, 1, datos.size() - leidos);
+        const std::size_t n = SDL_RWread(rw, datos.data() + leidos, 1, datos.size() - leidos);
         if (n == 0)
             break;
         leidos += n;
     }
-    Sonido().SDL_RWclose(rw);
+    SDL_RWclose(rw);
     datos.resize(leidos);
     return datos;
 }
@@ -486,11 +489,11 @@ bool OtroMidiSonando(const EstadoAudio& a, const Datos* salvo)
 
 fluid_player_t* NuevoJugadorMidi(EstadoAudio& a, const std::vector<unsigned char>& datos)
 {
-    fluid_player_t* jugador = Sonido().new_fluid_player(a.synth.get());
+    fluid_player_t* jugador = new_fluid_player(a.synth.get());
     if (jugador == nullptr)
         return nullptr;
-    if (Sonido().fluid_player_add_mem(jugador, datos.data(), datos.size()) != FLUID_OK) {
-        Sonido().delete_fluid_player(jugador);
+    if (fluid_player_add_mem(jugador, datos.data(), datos.size()) != FLUID_OK) {
+        delete_fluid_player(jugador);
         return nullptr;
     }
     return jugador;
@@ -500,7 +503,7 @@ void AsegurarCanales(int necesarios)
 {
     EstadoAudio& a = Audio();
     if (a.abierto && necesarios > a.canalesMezcla)
-        a.canalesMezcla = Sonido().Mix_AllocateChannels(necesarios);
+        a.canalesMezcla = Mix_AllocateChannels(necesarios);
 }
 
 } // namespace
@@ -522,20 +525,20 @@ void AbrirAudioYa()
     if (a.abierto)
         return;
     // Otherwise SDL takes SIGINT and SIGTERM for itself.
-    Sonido().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (Sonido().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        Fallar(Sonido().SDL_GetError());
-    if (Sonido().Mix_OpenAudioDevice(kFrecuenciaPedida, kFormato, kCanales, kMuestrasPorBloque, nullptr,
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        Fallar(SDL_GetError());
+    if (Mix_OpenAudioDevice(kFrecuenciaPedida, kFormato, kCanales, kMuestrasPorBloque, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE)
         != 0) {
-        const std::string texto = Sonido().SDL_GetError();
-        Sonido().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        const std::string texto = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         Fallar(texto);
     }
     int frecuencia = kFrecuenciaPedida;
     Uint16 formato = 0;
     int canales = 0;
-    Sonido().Mix_QuerySpec(&frecuencia, &formato, &canales);
+    Mix_QuerySpec(&frecuencia, &formato, &canales);
     a.frecuencia = frecuencia;
     a.abierto = true;
     std::size_t reproductores = 0;
@@ -544,15 +547,15 @@ void AbrirAudioYa()
         std::lock_guard<std::mutex> cierre(a.mutexMidi);
         reproductores = a.reproductores.size();
     }
-    a.canalesMezcla = Sonido().Mix_AllocateChannels(std::max<int>(8, static_cast<int>(reproductores)));
+    a.canalesMezcla = Mix_AllocateChannels(std::max<int>(8, static_cast<int>(reproductores)));
     // SDL_mixer keeps its device's number to itself; it is the one device
     // this program opens, and it has just started.
     for (SDL_AudioDeviceID id = 1; id < 64 && a.dispositivo == 0; ++id)
-        if (Sonido().SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
             a.dispositivo = id;
     // The hook runs whether or not music was ever opened: it is where the
     // device is put to sleep.
-    Sonido().Mix_HookMusic(MezclarMidi, nullptr);
+    Mix_HookMusic(MezclarMidi, nullptr);
 }
 
 } // namespace
@@ -571,8 +574,7 @@ void PrepararAudio()
         }
         // SDL keeps per-thread data (its error text) for this thread, which
         // it did not create and so would never free.
-        if (SonidoCargado())
-            Sonido().SDL_TLSCleanup();
+        SDL_TLSCleanup();
     });
 }
 
@@ -594,19 +596,19 @@ void CerrarAudio()
         // Close through the public path would need the owner; the state is
         // all here.
         if (r->chunk != nullptr) {
-            Sonido().Mix_HaltChannel(r->canal);
-            Sonido().Mix_FreeChunk(r->chunk);
+            Mix_HaltChannel(r->canal);
+            Mix_FreeChunk(r->chunk);
             r->chunk = nullptr;
         }
     }
-    Sonido().Mix_HookMusic(nullptr, nullptr);
+    Mix_HookMusic(nullptr, nullptr);
     {
         std::lock_guard<std::mutex> cierre(a.mutexMidi);
         for (Datos* r : a.reproductores) {
             if (r == nullptr)
                 continue;
             if (r->jugador != nullptr)
-                Sonido().delete_fluid_player(r->jugador);
+                delete_fluid_player(r->jugador);
             r->jugador = nullptr;
             r->sonando = false;
             r->pausadoEnFluid = false;
@@ -620,8 +622,8 @@ void CerrarAudio()
         a.synth.reset();
         a.ajustes.reset();
     }
-    Sonido().Mix_CloseAudio();
-    Sonido().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     a.dispositivo = 0;
     a.abierto = false;
     a.canalesMezcla = 0;
@@ -674,9 +676,9 @@ void MediaPlayer::Open()
 
     if (!EsMidi(impl_->nombre)) {
         SDL_RWops* rw = AbrirParaLeer(ruta);
-        Mix_Chunk* chunk = Sonido().Mix_LoadWAV_RW(rw, 1);
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
         if (chunk == nullptr)
-            Fallar(Sonido().SDL_GetError());
+            Fallar(SDL_GetError());
         AsegurarCanales(impl_->canal + 1);
         impl_->chunk = chunk;
         impl_->bytesSonados.store(0);
@@ -696,7 +698,7 @@ void MediaPlayer::Open()
     // A new track starts from a clean synth: no controller or program left
     // over from the last one.
     if (!OtroMidiSonando(a, impl_.get()))
-        Sonido().fluid_synth_system_reset(a.synth.get());
+        fluid_synth_system_reset(a.synth.get());
     impl_->jugador = jugador;
     impl_->datosMidi = std::move(datos);
     impl_->ticksTotales = ticks;
@@ -710,18 +712,18 @@ void MediaPlayer::Close()
     EstadoAudio& a = Audio();
     if (impl_->tipo == Tipo::Wav) {
         if (a.abierto) {
-            Sonido().Mix_HaltChannel(impl_->canal);
-            Sonido().Mix_FreeChunk(impl_->chunk);
+            Mix_HaltChannel(impl_->canal);
+            Mix_FreeChunk(impl_->chunk);
         }
         impl_->chunk = nullptr;
         impl_->bytesSonados.store(0);
     } else if (impl_->tipo == Tipo::Midi) {
         std::lock_guard<std::mutex> cierre(a.mutexMidi);
         if (impl_->jugador != nullptr) {
-            Sonido().delete_fluid_player(impl_->jugador);
+            delete_fluid_player(impl_->jugador);
             // The notes it left on would hang forever.
             if (a.synth && impl_->sonando && !OtroMidiSonando(a, impl_.get()))
-                Sonido().fluid_synth_system_reset(a.synth.get());
+                fluid_synth_system_reset(a.synth.get());
         }
         impl_->jugador = nullptr;
         impl_->sonando = false;
@@ -750,17 +752,17 @@ void MediaPlayer::Play()
         const int canal = impl_->canal;
         CierreDispositivo cierreDispositivo;
         Despertar();
-        if (Sonido().Mix_Playing(canal)) {
-            if (Sonido().Mix_Paused(canal))
-                Sonido().Mix_Resume(canal);
+        if (Mix_Playing(canal)) {
+            if (Mix_Paused(canal))
+                Mix_Resume(canal);
             return;
         }
         // Finished or never started: from the beginning. The byte counter
         // goes on the channel before the sound does, so no block escapes it.
-        Sonido().Mix_HaltChannel(canal);
+        Mix_HaltChannel(canal);
         impl_->bytesSonados.store(0);
-        Sonido().Mix_RegisterEffect(canal, ContarBytes, nullptr, impl_.get());
-        Sonido().Mix_PlayChannelTimed(canal, impl_->chunk, 0, -1);
+        Mix_RegisterEffect(canal, ContarBytes, nullptr, impl_.get());
+        Mix_PlayChannelTimed(canal, impl_->chunk, 0, -1);
         return;
     }
     if (impl_->tipo != Tipo::Midi)
@@ -770,9 +772,9 @@ void MediaPlayer::Play()
         std::lock_guard<std::mutex> cierre(a.mutexMidi);
         // The player's ticks run on past the last event while the notes fade,
         // and only then does it call itself done: the end is the last tick.
-        const int estado = Sonido().fluid_player_get_status(impl_->jugador);
+        const int estado = fluid_player_get_status(impl_->jugador);
         const bool alFinal = estado != FLUID_PLAYER_READY
-            && (Sonido().fluid_player_get_current_tick(impl_->jugador) >= impl_->ticksTotales
+            && (fluid_player_get_current_tick(impl_->jugador) >= impl_->ticksTotales
                 || (estado == FLUID_PLAYER_DONE && !impl_->pausadoEnFluid));
         if (impl_->sonando && !alFinal)
             return;
@@ -782,19 +784,19 @@ void MediaPlayer::Play()
             fluid_player_t* nuevo = NuevoJugadorMidi(a, impl_->datosMidi);
             if (nuevo == nullptr)
                 return;
-            Sonido().delete_fluid_player(impl_->jugador);
+            delete_fluid_player(impl_->jugador);
             impl_->jugador = nuevo;
         }
         // Every other MIDI player that stands still must stop for real, or
         // the synth would carry it along with this one.
         for (Datos* r : a.reproductores) {
             if (r != nullptr && r != impl_.get() && r->jugador != nullptr && !r->sonando
-                && Sonido().fluid_player_get_status(r->jugador) == FLUID_PLAYER_PLAYING) {
-                Sonido().fluid_player_stop(r->jugador);
+                && fluid_player_get_status(r->jugador) == FLUID_PLAYER_PLAYING) {
+                fluid_player_stop(r->jugador);
                 r->pausadoEnFluid = true;
             }
         }
-        Sonido().fluid_player_play(impl_->jugador);
+        fluid_player_play(impl_->jugador);
         impl_->pausadoEnFluid = false;
         impl_->sonando = true;
     }
@@ -807,8 +809,8 @@ void MediaPlayer::Stop()
 {
     EstadoAudio& a = Audio();
     if (impl_->tipo == Tipo::Wav) {
-        if (Sonido().Mix_Playing(impl_->canal))
-            Sonido().Mix_Pause(impl_->canal);
+        if (Mix_Playing(impl_->canal))
+            Mix_Pause(impl_->canal);
         return;
     }
     if (impl_->tipo != Tipo::Midi)
@@ -821,8 +823,8 @@ void MediaPlayer::Stop()
     // Alone on the synth it simply freezes, held notes and all, and goes on
     // exactly where it was. Beside another track it must stop for real.
     if (OtroMidiSonando(a, impl_.get())
-        && Sonido().fluid_player_get_status(impl_->jugador) == FLUID_PLAYER_PLAYING) {
-        Sonido().fluid_player_stop(impl_->jugador);
+        && fluid_player_get_status(impl_->jugador) == FLUID_PLAYER_PLAYING) {
+        fluid_player_stop(impl_->jugador);
         impl_->pausadoEnFluid = true;
     }
 }
@@ -850,7 +852,7 @@ std::int64_t MediaPlayer::Position() const
     }
     case Tipo::Midi: {
         std::lock_guard<std::mutex> cierre(Audio().mutexMidi);
-        const std::int64_t tick = Sonido().fluid_player_get_current_tick(impl_->jugador);
+        const std::int64_t tick = fluid_player_get_current_tick(impl_->jugador);
         return std::clamp<std::int64_t>(tick, 0, impl_->ticksTotales);
     }
     case Tipo::Ninguno:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "soundfont.h"
 
-#include "bibliotecas_sonido.h"
+#include <fluidsynth.h>
 
 #include <algorithm>
 #include <array>
@@ -628,10 +628,10 @@ int CerrarFichero(void* manejador)
 
 fluid_sfloader_t* CargadorRecortes(fluid_settings_t* ajustes)
 {
-    fluid_sfloader_t* cargador = Sonido().new_fluid_defsfloader(ajustes);
+    fluid_sfloader_t* cargador = new_fluid_defsfloader(ajustes);
     if (cargador == nullptr)
         return nullptr;
-    Sonido().fluid_sfloader_set_callbacks(cargador, AbrirFichero, LeerFichero, BuscarEnFichero, PosicionEnFichero,
+    fluid_sfloader_set_callbacks(cargador, AbrirFichero, LeerFichero, BuscarEnFichero, PosicionEnFichero,
                                  CerrarFichero);
     return cargador;
 }
