@@ -25,8 +25,14 @@ hay_ordenes() {
 
 # Starts Xvfb (extra arguments are passed on) and exports DISPLAY once the
 # server accepts connections. False, with its log on stderr, when it does not.
+# The display number is drawn at random: X clients try the abstract socket
+# first, and where another server holds that name (a machine shared by
+# several users or containers) they would reach it instead of ours. Without
+# -noreset the server starts over each time its last client leaves, and a
+# client connecting meanwhile is refused.
 arrancar_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$trabajo/pantalla" 2>"$trabajo/xvfb.log" &
+    Xvfb ":$((100 + RANDOM % 800))" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" \
+        3>"$trabajo/pantalla" 2>"$trabajo/xvfb.log" &
     pid_x=$!
     for _ in $(seq 100); do
         [ -s "$trabajo/pantalla" ] && break
