@@ -207,6 +207,8 @@ bool AlgunCanalSuena()
     return false;
 }
 
+std::atomic<void (*)()> gEsperaAntesDeDormir{nullptr};
+
 // Runs on the audio thread with the device locked, before the channels are
 // mixed into the same block.
 void MezclarMidi(void*, Uint8* flujo, int bytes)
@@ -243,13 +245,19 @@ void MezclarMidi(void*, Uint8* flujo, int bytes)
     }
     // This block is silence and nothing is due after it: the device sleeps
     // until the next play wakes it. Pausing only ever follows silence, so it
-    // cannot cut a sound short or click.
-    if (!quedaMusica && a.dispositivo != 0 && !AlgunCanalSuena())
+    // cannot cut a sound short or click. The decision above and the pause
+    // are one step for every play: SDL holds the device lock around this
+    // hook, and a play marks its sound and wakes the device under that lock.
+    if (!quedaMusica && a.dispositivo != 0 && !AlgunCanalSuena()) {
+        if (const auto espera = gEsperaAntesDeDormir.load())
+            espera();
         SDL_PauseAudioDevice(a.dispositivo, 1);
+    }
 }
 
-// Holds SDL's device lock: the mixer cannot run a block meanwhile, so waking
-// the device and starting a sound are one step for it.
+// Holds SDL's device lock: the mixer cannot run a block meanwhile, so
+// starting a sound and waking the device are one step for it. Taken before
+// the MIDI mutex, as the mixer takes them.
 class CierreDispositivo {
 public:
     CierreDispositivo() : dispositivo_(Audio().dispositivo)
@@ -265,18 +273,16 @@ public:
     CierreDispositivo(const CierreDispositivo&) = delete;
     CierreDispositivo& operator=(const CierreDispositivo&) = delete;
 
+    // Only while the lock is held may the device be woken.
+    void Despertar()
+    {
+        if (dispositivo_ != 0 && SDL_GetAudioDeviceStatus(dispositivo_) == SDL_AUDIO_PAUSED)
+            SDL_PauseAudioDevice(dispositivo_, 0);
+    }
+
 private:
     SDL_AudioDeviceID dispositivo_;
 };
-
-// Never called with the MIDI mutex held: the mixer takes that one inside
-// the device lock.
-void Despertar()
-{
-    EstadoAudio& a = Audio();
-    if (a.dispositivo != 0 && SDL_GetAudioDeviceStatus(a.dispositivo) == SDL_AUDIO_PAUSED)
-        SDL_PauseAudioDevice(a.dispositivo, 0);
-}
 
 void ContarBytes(int, void*, int bytes, void* datos)
 {
@@ -629,6 +635,8 @@ void CerrarAudio()
     a.canalesMezcla = 0;
 }
 
+void FijarEsperaAntesDeDormir(void (*espera)()) { gEsperaAntesDeDormir.store(espera); }
+
 void FijarSoundFonts(std::vector<std::string> rutas)
 {
     EsperarPreparacion();
@@ -751,7 +759,7 @@ void MediaPlayer::Play()
     if (impl_->tipo == Tipo::Wav) {
         const int canal = impl_->canal;
         CierreDispositivo cierreDispositivo;
-        Despertar();
+        cierreDispositivo.Despertar();
         if (Mix_Playing(canal)) {
             if (Mix_Paused(canal))
                 Mix_Resume(canal);
@@ -768,6 +776,7 @@ void MediaPlayer::Play()
     if (impl_->tipo != Tipo::Midi)
         FallarCerrado();
 
+    CierreDispositivo cierreDispositivo;
     {
         std::lock_guard<std::mutex> cierre(a.mutexMidi);
         // The player's ticks run on past the last event while the notes fade,
@@ -800,9 +809,7 @@ void MediaPlayer::Play()
         impl_->pausadoEnFluid = false;
         impl_->sonando = true;
     }
-    // Once the hook sees a track to pull it cannot put the device back to
-    // sleep, so waking it after is safe.
-    Despertar();
+    cierreDispositivo.Despertar();
 }
 
 void MediaPlayer::Stop()

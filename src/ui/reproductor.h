@@ -27,6 +27,11 @@ void CerrarAudio();
 // MIDI file after AbrirAudio.
 void FijarSoundFonts(std::vector<std::string> rutas);
 
+// For tests: called on the audio thread, with the device locked, each time
+// the mixer has found nothing left to play and is about to put the device to
+// sleep. Null for none.
+void FijarEsperaAntesDeDormir(void (*espera)());
+
 class MediaPlayer {
 public:
     MediaPlayer();

@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 
@@ -323,6 +326,67 @@ TEST(Dispositivo, DuermeEnSilencioYDespiertaConCadaSonido)
     musica.Play();  // from the beginning again
     EXPECT_FALSE(dormido());
     EXPECT_TRUE(prueba::EsperarHasta([&] { return musica.Position() > 0; }));
+    CerrarAudio();
+}
+
+// The mixer finds nothing left to play and, before it puts the device to
+// sleep, a play of the music comes in: the play must not be lost. The hook
+// between the two steps holds the mixer there until that play has returned,
+// or for half a second if the play cannot get in meanwhile.
+struct Hueco {
+    std::mutex mutex;
+    std::condition_variable cambio;
+    bool armado = false, dentro = false, playHecho = false;
+};
+Hueco gHueco;
+
+void EsperarEnElHueco()
+{
+    std::unique_lock<std::mutex> cierre(gHueco.mutex);
+    if (!gHueco.armado)
+        return;
+    gHueco.armado = false;
+    gHueco.dentro = true;
+    gHueco.cambio.notify_all();
+    gHueco.cambio.wait_for(cierre, std::chrono::milliseconds(500), [] { return gHueco.playHecho; });
+}
+
+TEST(Dispositivo, UnPlayEntreElSilencioYLaPausaDespiertaLaMusica)
+{
+    prueba::CarpetaTemporal carpeta;
+    CerrarAudio();
+    FijarSoundFonts({});
+    AbrirAudio();
+    const SDL_AudioDeviceID id = DispositivoAbierto();
+    ASSERT_NE(id, 0u);
+    auto dormido = [id] { return SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PAUSED; };
+    ASSERT_TRUE(prueba::EsperarHasta(dormido));
+
+    MediaPlayer musica;
+    musica.SetFileName(carpeta.Crear("m1.mid", prueba::MelodiaCorta(2, 96, 100000)));
+    musica.Open();
+    FijarEsperaAntesDeDormir(EsperarEnElHueco);
+    {
+        std::lock_guard<std::mutex> cierre(gHueco.mutex);
+        gHueco.armado = true;
+        gHueco.dentro = gHueco.playHecho = false;
+    }
+    musica.Play();
+    // The track ends, its notes die away, and the mixer stops in the hook.
+    {
+        std::unique_lock<std::mutex> cierre(gHueco.mutex);
+        ASSERT_TRUE(gHueco.cambio.wait_for(cierre, std::chrono::seconds(10), [] { return gHueco.dentro; }));
+    }
+    musica.Play();  // from the beginning again
+    {
+        std::lock_guard<std::mutex> cierre(gHueco.mutex);
+        gHueco.playHecho = true;
+    }
+    gHueco.cambio.notify_all();
+
+    EXPECT_TRUE(prueba::EsperarHasta([&] { return musica.Position() > 0; })) << "the music stays silent";
+    EXPECT_FALSE(dormido());
+    FijarEsperaAntesDeDormir(nullptr);
     CerrarAudio();
 }
 
