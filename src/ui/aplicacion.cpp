@@ -2,7 +2,6 @@
 #include "aplicacion.h"
 
 #include "controles.h"
-#include "estilo.h"
 #include "imagen_dado.h"
 #include "informe.h"
 #include "reproductor.h"
@@ -16,12 +15,10 @@
 #include <QSvgRenderer>
 #include <QTimer>
 
-#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <exception>
-#include <thread>
 
 namespace poquer {
 
@@ -56,23 +53,20 @@ QIcon IconoDelPrograma()
 std::unique_ptr<Programa> Arrancar()
 {
     auto programa = std::make_unique<Programa>();
-    InstalarEstilo();
     // The table's font for everything, message boxes too. A line edit also
     // lays its text out in the application's font while it is being built,
     // before it takes its window's, which would load a second typeface for
     // nothing.
     QApplication::setFont(LetraDeMesa(Letra::Normal));
 
-    // Both windows are built before anything waits for PrepararAudio's
-    // thread, so that the two overlap. The configuration window is bound to
-    // the table only after the creation handler, which deals without it.
+    // The configuration window is bound to the table only after the
+    // creation handler, which deals without it.
     programa->Form1 = std::make_unique<TForm1>(programa->mesa);
     programa->mesa.Enlazar(programa->Form1.get(), nullptr);
     PonerVentanaPrincipal(programa->Form1.get());
     programa->Form2 = std::make_unique<TForm2>(programa->mesa, programa->Form1.get());
 
-    // AbrirAudio keeps SDL from taking SIGINT and SIGTERM for itself; SDL is
-    // touched nowhere else, so that PrepararAudio's thread has it alone.
+    // AbrirAudio keeps SDL from taking SIGINT and SIGTERM for itself.
     std::string errorAudio;
     try {
         AbrirAudio();
@@ -114,15 +108,7 @@ int EjecutarAplicacion(int argc, char** argv)
     // Set before any thread exists.
     if (const auto bus = BusDeSesion(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR")))
         setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
-    // fontconfig reads its configuration and every font folder's cache the
-    // first time anyone asks it for a font; here that happens while Qt
-    // connects to the display, and Qt then finds it done.
-    std::jthread letras([] { FcInit(); });
     QApplication aplicacion(argc, argv);
-    // The audio device and the SoundFont take a while; they get ready while
-    // the windows are built, and the music still starts from FormCreate,
-    // before the window is first shown.
-    PrepararAudio();
     QApplication::setApplicationName(QStringLiteral("poquer"));
     QApplication::setOrganizationName(QStringLiteral("poquer"));
     IniciarDibujos();

@@ -16,7 +16,6 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -181,10 +180,6 @@ struct EstadoAudio {
     // are loaded; null when it could not be, and then it is loaded whole.
     std::unique_ptr<SoundFontRecortable> soundFont;
     std::set<std::size_t> presetsCargados;
-
-    // PrepararAudio's thread, joined by the program's thread before it
-    // touches any of the above.
-    std::thread preparacion;
 };
 
 EstadoAudio& Audio()
@@ -516,16 +511,7 @@ void AsegurarCanales(int necesarios)
 
 struct MediaPlayer::Impl : Datos {};
 
-namespace {
-
-void EsperarPreparacion()
-{
-    EstadoAudio& a = Audio();
-    if (a.preparacion.joinable())
-        a.preparacion.join();
-}
-
-void AbrirAudioYa()
+void AbrirAudio()
 {
     EstadoAudio& a = Audio();
     if (a.abierto)
@@ -547,13 +533,7 @@ void AbrirAudioYa()
     Mix_QuerySpec(&frecuencia, &formato, &canales);
     a.frecuencia = frecuencia;
     a.abierto = true;
-    std::size_t reproductores = 0;
-    {
-        // Players may be made meanwhile on the program's thread.
-        std::lock_guard<std::mutex> cierre(a.mutexMidi);
-        reproductores = a.reproductores.size();
-    }
-    a.canalesMezcla = Mix_AllocateChannels(std::max<int>(8, static_cast<int>(reproductores)));
+    a.canalesMezcla = Mix_AllocateChannels(std::max<int>(8, static_cast<int>(a.reproductores.size())));
     // SDL_mixer keeps its device's number to itself; it is the one device
     // this program opens, and it has just started.
     for (SDL_AudioDeviceID id = 1; id < 64 && a.dispositivo == 0; ++id)
@@ -564,35 +544,8 @@ void AbrirAudioYa()
     Mix_HookMusic(MezclarMidi, nullptr);
 }
 
-} // namespace
-
-void PrepararAudio()
-{
-    EsperarPreparacion();
-    // Only a head start: a failure here is left for the call that needs the
-    // device or the synth, which tries again on the program's thread and
-    // reports it in the library's words.
-    Audio().preparacion = std::thread([] {
-        try {
-            AbrirAudioYa();
-            PrepararSynth();
-        } catch (const std::exception&) {
-        }
-        // SDL keeps per-thread data (its error text) for this thread, which
-        // it did not create and so would never free.
-        SDL_TLSCleanup();
-    });
-}
-
-void AbrirAudio()
-{
-    EsperarPreparacion();
-    AbrirAudioYa();
-}
-
 void CerrarAudio()
 {
-    EsperarPreparacion();
     EstadoAudio& a = Audio();
     if (!a.abierto)
         return;
@@ -639,7 +592,6 @@ void FijarEsperaAntesDeDormir(void (*espera)()) { gEsperaAntesDeDormir.store(esp
 
 void FijarSoundFonts(std::vector<std::string> rutas)
 {
-    EsperarPreparacion();
     Audio().soundFonts = rutas.empty() ? kSoundFontsDebian : std::move(rutas);
 }
 

@@ -11,11 +11,6 @@
 
 namespace poquer {
 
-// Starts opening the audio device and making the synthesizer and its
-// SoundFont on a thread of their own, so that this overlaps with building
-// the windows. Every other call here waits for it to finish first; whatever
-// it could not do is done again, and reported, by the call that needs it.
-void PrepararAudio();
 // Opens the audio device once for the whole program (later calls do nothing
 // once it is open). Throws with SDL's text when no device can be opened.
 void AbrirAudio();

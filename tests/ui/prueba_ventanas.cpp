@@ -12,7 +12,6 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,7 +20,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -473,9 +471,8 @@ TEST_F(Ventanas, ElInformeDeErroresNoDejaEscaparNada)
     EXPECT_EQ(ManejadoresEnCurso(), 0);
 }
 
-// Too narrow for its menu, the menu bar offers the rest behind a button; its
-// chevron is drawn by the program's style, in both orientations, while every
-// other standard picture still comes from the system's style.
+// Too narrow for its menu, the menu bar offers the rest behind a button that
+// shows a chevron, in both orientations, as every other standard picture.
 TEST_F(Ventanas, ElMenuQueNoCabeSeAlcanzaPorSuBoton)
 {
     auto* boton = Form1().menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
@@ -507,10 +504,8 @@ TEST_F(Ventanas, ElMenuQueNoCabeSeAlcanzaPorSuBoton)
 // with a title, one without, and one with a check box.
 TEST_F(Ventanas, ElMarcoDeLosGruposEsElDeFusion)
 {
-    auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
-    ASSERT_NE(proxy, nullptr);
-    if (proxy->baseStyle()->name().compare("fusion", Qt::CaseInsensitive) != 0)
-        GTEST_SKIP() << "the system's style is " << proxy->baseStyle()->name().toStdString();
+    if (QApplication::style()->name().compare("fusion", Qt::CaseInsensitive) != 0)
+        GTEST_SKIP() << "the system's style is " << QApplication::style()->name().toStdString();
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create("fusion"));
     ASSERT_NE(fusion, nullptr);
 
@@ -536,24 +531,6 @@ TEST_F(Ventanas, ElMarcoDeLosGruposEsElDeFusion)
         EXPECT_TRUE(nuestro == suyo);
         EXPECT_NE(nuestro.pixel(caja.width() / 2, caja.height() - 2), QColor(0, 128, 128).rgb()) << "a frame is drawn";
     }
-}
-
-// Painting both windows reads no image through Qt's format plugins: the
-// first such read loads every plugin and libjpeg, and the table would show
-// that much later.
-TEST_F(Ventanas, PintarLasVentanasNoCargaLectoresDeImagenes)
-{
-    auto lectoresCargados = [] {
-        QFile mapas(QStringLiteral("/proc/self/maps"));
-        return mapas.open(QIODevice::ReadOnly) && mapas.readAll().contains("/imageformats/");
-    };
-    // Run alone (as ctest runs every test), start-up and its first paint
-    // are all this process has done.
-    if (testing::UnitTest::GetInstance()->test_to_run_count() > 1 && lectoresCargados())
-        GTEST_SKIP() << "an earlier test in this process loaded them";
-    Form1().grab();
-    Form2().grab();
-    EXPECT_FALSE(lectoresCargados());
 }
 
 TEST_F(Ventanas, SalirSinPartidaTerminaEnseguida)
