@@ -16,8 +16,10 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 
 namespace poquer {
@@ -87,17 +89,30 @@ std::optional<std::string> BusDeSesion(const char* direccion, const char* carpet
 {
     if (direccion != nullptr && *direccion != '\0')
         return std::nullopt;
-    // Where libdbus itself would look next: the user's bus of a systemd
-    // session, which screen readers reach the game's accessible names by.
+    // Where libdbus itself would look next, and as it looks: the user's bus
+    // of a systemd session, a socket of the user's own and not a link to
+    // one, which screen readers reach the game's accessible names by.
     if (carpetaRuntime != nullptr && *carpetaRuntime != '\0') {
         const std::string socket = std::string(carpetaRuntime) + "/bus";
         struct stat estado {};
-        if (stat(socket.c_str(), &estado) == 0 && S_ISSOCK(estado.st_mode))
-            return "unix:path=" + socket;
+        if (lstat(socket.c_str(), &estado) == 0 && S_ISSOCK(estado.st_mode) && estado.st_uid == getuid()) {
+            // An address escapes every byte but these, as libdbus does.
+            std::string resultado = "unix:path=";
+            for (const unsigned char c : socket) {
+                if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                    || (c != '\0' && std::strchr("-_/.\\*", c) != nullptr)) {
+                    resultado += static_cast<char>(c);
+                } else {
+                    constexpr char kHex[] = "0123456789abcdef";
+                    resultado += {'%', kHex[c >> 4], kHex[c & 0xF]};
+                }
+            }
+            return resultado;
+        }
     }
     // With no bus at all libdbus would "autolaunch" one: SDL and Qt's
-    // accessibility each fork and try to exec dbus-launch from threads of
-    // their own while the windows are being built, where a fork child can
+    // accessibility each fork and try to exec dbus-launch, Qt from a thread
+    // of its own while the windows are being built, where a fork child can
     // hang on a lock another thread held. The game has no use for a bus that
     // only it would be on.
     return "disabled:";

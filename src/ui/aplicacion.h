@@ -32,7 +32,7 @@ std::unique_ptr<Programa> Arrancar();
 // The session bus to name before any thread starts, given the environment's
 // DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR (either may be null): nothing
 // when the environment names one, the user's bus socket in the runtime folder
-// when there is one, else "disabled:".
+// when there is one (found and escaped as libdbus does), else "disabled:".
 std::optional<std::string> BusDeSesion(const char* direccion, const char* carpetaRuntime);
 
 // The whole program: start-up, the message loop, and the end.

@@ -89,6 +89,38 @@ TEST(Arranque, ElBusDeSesionSoloSeApagaSiNoHayNinguno)
     std::filesystem::remove_all(conFichero);
 }
 
+// The socket is found and named as libdbus finds and names it: a runtime
+// folder with ',', ';', '%' or a space in its name gives a well-formed
+// address; a link to a socket, or a socket of another user, is no bus.
+TEST(Arranque, ElBusDeSesionSeNombraComoLoHaceLibdbus)
+{
+    const std::string base = ::testing::TempDir() + "bus_raro_" + std::to_string(::getpid());
+    const std::string carpeta = base + "/a,b;c%d e", enlace = base + "/enlace";
+    std::filesystem::create_directories(carpeta);
+    std::filesystem::create_directories(enlace);
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    const std::string ruta = carpeta + "/bus";
+    ASSERT_LT(ruta.size(), sizeof(direccion.sun_path));
+    std::strcpy(direccion.sun_path, ruta.c_str());
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&direccion), sizeof(direccion)), 0);
+    std::filesystem::create_symlink(ruta, enlace + "/bus");
+
+    ASSERT_EQ(base.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_/."),
+              std::string::npos);
+    EXPECT_EQ(BusDeSesion(nullptr, carpeta.c_str()), "unix:path=" + base + "/a%2cb%3bc%25d%20e/bus");
+    EXPECT_EQ(BusDeSesion(nullptr, enlace.c_str()), "disabled:");
+    if (::getuid() == 0) {
+        ASSERT_EQ(::lchown(ruta.c_str(), 12345, 12345), 0);
+        EXPECT_EQ(BusDeSesion(nullptr, carpeta.c_str()), "disabled:");
+    }
+
+    ::close(s);
+    std::filesystem::remove_all(base);
+}
+
 TEST_F(Ventanas, ArranqueComoLoVeElJugador)
 {
     TForm1& f = Form1();
