@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <compare>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -252,11 +254,37 @@ std::uint64_t gSiguienteImagen = 0;
 
 } // namespace
 
+const std::array<SoundFontRecortable::Tabla, 9>& SoundFontRecortable::Tablas()
+{
+    static const std::array<Tabla, 9> tablas{{{"phdr", &SoundFontRecortable::phdr_, kPhdr},
+                                             {"pbag", &SoundFontRecortable::pbag_, kBag},
+                                             {"pmod", &SoundFontRecortable::pmod_, kMod},
+                                             {"pgen", &SoundFontRecortable::pgen_, kGen},
+                                             {"inst", &SoundFontRecortable::inst_, kInst},
+                                             {"ibag", &SoundFontRecortable::ibag_, kBag},
+                                             {"imod", &SoundFontRecortable::imod_, kMod},
+                                             {"igen", &SoundFontRecortable::igen_, kGen},
+                                             {"shdr", &SoundFontRecortable::shdr_, kShdr}}};
+    return tablas;
+}
+
 SoundFontRecortable::SoundFontRecortable(std::string ruta) : ruta_(std::move(ruta))
 {
     std::ifstream f(ruta_, std::ios::binary);
     if (!f)
         NoSirve(ruta_, "no se puede abrir");
+    const auto [inicioPdta, largoPdta] = LeerListas(f);
+    LeerTablas(f, inicioPdta, largoPdta);
+    ComprobarIndices();
+    for (std::size_t i = 0; i + 1 < phdr_.size() / kPhdr; ++i)
+        presets_.push_back({static_cast<int>(Le16(phdr_.data() + i * kPhdr + 22)),
+                            static_cast<int>(Le16(phdr_.data() + i * kPhdr + 20))});
+}
+
+// The RIFF lists: INFO is kept as it is, the samples' place is noted, and
+// the place of the preset tables is returned.
+std::pair<std::uint64_t, std::uint64_t> SoundFontRecortable::LeerListas(std::ifstream& f)
+{
     f.seekg(0, std::ios::end);
     tamanoFichero_ = static_cast<std::uint64_t>(f.tellg());
     f.seekg(0);
@@ -264,30 +292,28 @@ SoundFontRecortable::SoundFontRecortable(std::string ruta) : ruta_(std::move(rut
     if (!f.read(reinterpret_cast<char*>(cabecera), 12) || std::memcmp(cabecera, "RIFF", 4) != 0
         || std::memcmp(cabecera + 8, "sfbk", 4) != 0)
         NoSirve(ruta_, "no es una SoundFont SF2");
-    const std::uint64_t fin = std::min<std::uint64_t>(tamanoFichero_, 8 + static_cast<std::uint64_t>(Le32(cabecera + 4)));
+    const std::uint64_t fin = std::min<std::uint64_t>(tamanoFichero_, 8 + std::uint64_t{Le32(cabecera + 4)});
 
     std::uint64_t inicioPdta = 0, largoPdta = 0;
-    bool hayInfo = false, haySdta = false, hayPdta = false;
-    std::uint64_t pos = 12;
-    while (pos + 12 <= fin) {
+    bool haySdta = false, hayPdta = false;
+    for (std::uint64_t pos = 12; pos + 12 <= fin;) {
         unsigned char h[12];
         f.seekg(static_cast<std::streamoff>(pos));
         if (!f.read(reinterpret_cast<char*>(h), 12))
             NoSirve(ruta_, "cabecera de trozo truncada");
         const std::uint64_t largo = Le32(h + 4);
-        const std::uint64_t siguiente = pos + 8 + largo + (largo & 1);
         if (pos + 8 + largo > tamanoFichero_)
             NoSirve(ruta_, "trozo truncado");
-        if (std::memcmp(h, "LIST", 4) == 0 && std::memcmp(h + 8, "INFO", 4) == 0) {
-            info_.resize(static_cast<std::size_t>(8 + largo + (largo & 1)), 0);
+        const bool lista = std::memcmp(h, "LIST", 4) == 0;
+        if (lista && std::memcmp(h + 8, "INFO", 4) == 0) {
+            info_.assign(static_cast<std::size_t>(8 + largo + (largo & 1)), 0);
             f.seekg(static_cast<std::streamoff>(pos));
             f.read(reinterpret_cast<char*>(info_.data()), static_cast<std::streamsize>(8 + largo));
-            hayInfo = true;
-        } else if (std::memcmp(h, "LIST", 4) == 0 && std::memcmp(h + 8, "sdta", 4) == 0) {
+        } else if (lista && std::memcmp(h + 8, "sdta", 4) == 0) {
             inicioSdta_ = pos;
             largoSdta_ = 8 + largo;
             haySdta = true;
-        } else if (std::memcmp(h, "LIST", 4) == 0 && std::memcmp(h + 8, "pdta", 4) == 0) {
+        } else if (lista && std::memcmp(h + 8, "pdta", 4) == 0) {
             if (largo < 4)
                 NoSirve(ruta_, "tablas de presets vacías");
             inicioPdta = pos + 12;
@@ -296,9 +322,9 @@ SoundFontRecortable::SoundFontRecortable(std::string ruta) : ruta_(std::move(rut
         }
         if (!f)
             NoSirve(ruta_, "no se puede leer");
-        pos = siguiente;
+        pos += 8 + largo + (largo & 1);
     }
-    if (!hayInfo || !haySdta || !hayPdta)
+    if (info_.empty() || !haySdta || !hayPdta)
         NoSirve(ruta_, "faltan trozos");
     // The sample list must end on an even boundary: an odd one gets its pad
     // byte from the file when it has one.
@@ -307,57 +333,57 @@ SoundFontRecortable::SoundFontRecortable(std::string ruta) : ruta_(std::move(rut
             NoSirve(ruta_, "trozo de muestras impar");
         ++largoSdta_;
     }
+    return {inicioPdta, largoPdta};
+}
 
-    struct Sub {
-        const char* id;
-        std::vector<unsigned char>* destino;
-        std::size_t registro;
-    } subs[] = {{"phdr", &phdr_, kPhdr}, {"pbag", &pbag_, kBag}, {"pmod", &pmod_, kMod},
-                {"pgen", &pgen_, kGen},  {"inst", &inst_, kInst}, {"ibag", &ibag_, kBag},
-                {"imod", &imod_, kMod},  {"igen", &igen_, kGen},  {"shdr", &shdr_, kShdr}};
-    // Each table straight into its place: the whole list at once would be
-    // one more copy of it for nothing.
+// The nine preset tables, each straight into its place, in the order SF2
+// sets: the whole list at once would be one more copy of it for nothing.
+void SoundFontRecortable::LeerTablas(std::ifstream& f, std::uint64_t inicio, std::uint64_t largoTotal)
+{
     std::uint64_t p = 0;
-    for (Sub& s : subs) {
+    for (const Tabla& t : Tablas()) {
         unsigned char h[8];
-        f.seekg(static_cast<std::streamoff>(inicioPdta + p));
-        if (p + 8 > largoPdta || !f.read(reinterpret_cast<char*>(h), 8) || std::memcmp(h, s.id, 4) != 0)
+        f.seekg(static_cast<std::streamoff>(inicio + p));
+        if (p + 8 > largoTotal || !f.read(reinterpret_cast<char*>(h), 8) || std::memcmp(h, t.id, 4) != 0)
             NoSirve(ruta_, "tablas de presets fuera de orden");
         const std::uint64_t largo = Le32(h + 4);
-        if (largo > largoPdta - p - 8 || largo % s.registro != 0 || largo < s.registro)
+        if (largo > largoTotal - p - 8 || largo % t.registro != 0 || largo < t.registro)
             NoSirve(ruta_, "tabla de presets mal medida");
-        s.destino->resize(static_cast<std::size_t>(largo));
-        if (!f.read(reinterpret_cast<char*>(s.destino->data()), static_cast<std::streamsize>(largo)))
+        std::vector<unsigned char>& destino = this->*t.miembro;
+        destino.resize(static_cast<std::size_t>(largo));
+        if (!f.read(reinterpret_cast<char*>(destino.data()), static_cast<std::streamsize>(largo)))
             NoSirve(ruta_, "no se puede leer");
         p += 8 + largo;
     }
-
-    // Every preset's zones, and every zone's generators and modulators, must
-    // lie in order inside their tables, or the cut would point astray.
-    const std::size_t nPresets = phdr_.size() / kPhdr - 1;
-    if (nPresets == 0)
+    if (phdr_.size() / kPhdr < 2)
         NoSirve(ruta_, "no hay presets");
-    // Each record's first index into the next table: never going back, and
-    // inside that table.
-    auto enOrden = [this](const std::vector<unsigned char>& tabla, std::size_t registro, std::size_t desplazamiento,
-                          std::size_t limite, const char* porque) {
+}
+
+// Every record's first index into the next table never goes back and stays
+// inside that table, or the cut would point astray.
+void SoundFontRecortable::ComprobarIndices() const
+{
+    const struct {
+        const std::vector<unsigned char>& tabla;
+        std::size_t registro, desplazamiento, limite;
+        const char* porque;
+    } indices[] = {
+        {phdr_, kPhdr, 24, pbag_.size() / kBag, "zonas de preset desordenadas"},
+        {pbag_, kBag, 0, pgen_.size() / kGen, "generadores de preset desordenados"},
+        {pbag_, kBag, 2, pmod_.size() / kMod, "moduladores de preset desordenados"},
+        {inst_, kInst, 20, ibag_.size() / kBag, "zonas de instrumento desordenadas"},
+        {ibag_, kBag, 0, igen_.size() / kGen, "generadores de instrumento desordenados"},
+        {ibag_, kBag, 2, imod_.size() / kMod, "moduladores de instrumento desordenados"},
+    };
+    for (const auto& c : indices) {
         unsigned previo = 0;
-        for (std::size_t i = 0; i < tabla.size() / registro; ++i) {
-            const unsigned v = Le16(tabla.data() + i * registro + desplazamiento);
-            if (v < previo || v >= limite)
-                NoSirve(ruta_, porque);
+        for (std::size_t i = 0; i < c.tabla.size() / c.registro; ++i) {
+            const unsigned v = Le16(c.tabla.data() + i * c.registro + c.desplazamiento);
+            if (v < previo || v >= c.limite)
+                NoSirve(ruta_, c.porque);
             previo = v;
         }
-    };
-    enOrden(phdr_, kPhdr, 24, pbag_.size() / kBag, "zonas de preset desordenadas");
-    enOrden(pbag_, kBag, 0, pgen_.size() / kGen, "generadores de preset desordenados");
-    enOrden(pbag_, kBag, 2, pmod_.size() / kMod, "generadores de preset desordenados");
-    enOrden(inst_, kInst, 20, ibag_.size() / kBag, "tablas de instrumentos desordenadas");
-    enOrden(ibag_, kBag, 0, igen_.size() / kGen, "tablas de instrumentos desordenadas");
-    enOrden(ibag_, kBag, 2, imod_.size() / kMod, "tablas de instrumentos desordenadas");
-    for (std::size_t i = 0; i < nPresets; ++i)
-        presets_.push_back({static_cast<int>(Le16(phdr_.data() + i * kPhdr + 22)),
-                            static_cast<int>(Le16(phdr_.data() + i * kPhdr + 20))});
+    }
 }
 
 std::vector<std::size_t> SoundFontRecortable::Necesarios(const ProgramasMidi& programas) const
@@ -372,162 +398,186 @@ std::vector<std::size_t> SoundFontRecortable::Necesarios(const ProgramasMidi& pr
     return indices;
 }
 
-std::string SoundFontRecortable::Recortar(const std::vector<std::size_t>& indices) const
+namespace {
+
+constexpr unsigned kGenInstrumento = 41, kGenMuestra = 53;
+
+// Field `desplazamiento` of record `i` of a table of `registro`-byte records.
+// Through SF2's "next record" convention, record i owns the children
+// [Campo(i), Campo(i + 1)).
+std::size_t Campo(const std::vector<unsigned char>& tabla, std::size_t registro, std::size_t desplazamiento,
+                  std::size_t i)
 {
-    // Ranges of one table's records through the "next record" convention of
-    // SF2: record i owns [campo(i), campo(i + 1)).
-    auto campo = [](const std::vector<unsigned char>& tabla, std::size_t registro, std::size_t desplazamiento,
-                    std::size_t i) { return static_cast<std::size_t>(Le16(tabla.data() + i * registro + desplazamiento)); };
-    auto copiar = [](std::vector<unsigned char>& a, const std::vector<unsigned char>& de, std::size_t desde,
-                     std::size_t hasta, std::size_t registro) {
-        a.insert(a.end(), de.begin() + static_cast<std::ptrdiff_t>(desde * registro),
-                 de.begin() + static_cast<std::ptrdiff_t>(hasta * registro));
-    };
-    constexpr unsigned kGenInstrumento = 41, kGenMuestra = 53;
+    return Le16(tabla.data() + i * registro + desplazamiento);
+}
 
-    std::vector<std::size_t> elegidos(indices);
-    std::sort(elegidos.begin(), elegidos.end());
-    elegidos.erase(std::unique(elegidos.begin(), elegidos.end()), elegidos.end());
-    if (!elegidos.empty() && elegidos.back() >= presets_.size())
-        throw std::out_of_range("no hay preset " + std::to_string(elegidos.back()));
+void Copiar(std::vector<unsigned char>& a, const std::vector<unsigned char>& de, std::size_t desde,
+            std::size_t hasta, std::size_t registro)
+{
+    a.insert(a.end(), de.begin() + static_cast<std::ptrdiff_t>(desde * registro),
+             de.begin() + static_cast<std::ptrdiff_t>(hasta * registro));
+}
 
-    // Only the instruments those presets play, and only their samples (with
-    // the other half of every stereo pair): FluidSynth parses and keeps
-    // everything a font lists, used or not.
+// One level of the font, presets or instruments: its tables as they are,
+// and the generator that names the level below.
+struct Nivel {
+    const std::vector<unsigned char>&cabeceras, &bags, &gens, &mods;
+    std::size_t registro, indiceBag;
+    unsigned genEnlace;
+};
+
+// The same level cut down: the records copied so far.
+struct NivelRecortado {
+    std::vector<unsigned char> cabeceras, bags, gens, mods;
+
+    // Copies header `viejo` with its zones, their generators and modulators,
+    // the indices renumbered for the cut tables, and the generator that
+    // names the level below pointed at its new number (one beyond the table
+    // stays out of range, as it was, for FluidSynth to deal with).
+    void CopiarCabecera(const Nivel& de, std::size_t viejo, const std::map<std::size_t, std::size_t>& renumerados)
+    {
+        const std::size_t registro = cabeceras.size();
+        Copiar(cabeceras, de.cabeceras, viejo, viejo + 1, de.registro);
+        PonerLe16(cabeceras.data() + registro + de.indiceBag, static_cast<unsigned>(bags.size() / kBag));
+        for (std::size_t b = Campo(de.cabeceras, de.registro, de.indiceBag, viejo);
+             b < Campo(de.cabeceras, de.registro, de.indiceBag, viejo + 1); ++b) {
+            AnadirLe16(bags, static_cast<unsigned>(gens.size() / kGen));
+            AnadirLe16(bags, static_cast<unsigned>(mods.size() / kMod));
+            for (std::size_t g = Campo(de.bags, kBag, 0, b); g < Campo(de.bags, kBag, 0, b + 1); ++g) {
+                const std::size_t gen = gens.size();
+                Copiar(gens, de.gens, g, g + 1, kGen);
+                if (Campo(de.gens, kGen, 0, g) == de.genEnlace) {
+                    const auto n = renumerados.find(Campo(de.gens, kGen, 2, g));
+                    PonerLe16(gens.data() + gen + 2,
+                              static_cast<unsigned>(n != renumerados.end() ? n->second : 0xFFFF));
+                }
+            }
+            Copiar(mods, de.mods, Campo(de.bags, kBag, 2, b), Campo(de.bags, kBag, 2, b + 1), kMod);
+        }
+    }
+
+    // The closing records: the header's (copied from the original), the
+    // last zone's, and the empty generator and modulator.
+    void Cerrar(const Nivel& de)
+    {
+        const std::size_t final = cabeceras.size();
+        const std::size_t n = de.cabeceras.size() / de.registro;
+        Copiar(cabeceras, de.cabeceras, n - 1, n, de.registro);
+        PonerLe16(cabeceras.data() + final + de.indiceBag, static_cast<unsigned>(bags.size() / kBag));
+        AnadirLe16(bags, static_cast<unsigned>(gens.size() / kGen));
+        AnadirLe16(bags, static_cast<unsigned>(mods.size() / kMod));
+        gens.insert(gens.end(), kGen, 0);
+        mods.insert(mods.end(), kMod, 0);
+    }
+};
+
+// New numbers in the old order.
+void Numerar(std::map<std::size_t, std::size_t>& renumerados)
+{
+    std::size_t n = 0;
+    for (auto& [viejo, nuevo] : renumerados)
+        nuevo = n++;
+}
+
+} // namespace
+
+// Only the instruments the chosen presets play, and only their samples with
+// the other half of every stereo pair: FluidSynth parses and keeps
+// everything a font lists, used or not.
+SoundFontRecortable::Seleccion SoundFontRecortable::Elegir(const std::vector<std::size_t>& indices) const
+{
+    Seleccion s{indices, {}, {}};
+    std::sort(s.presets.begin(), s.presets.end());
+    s.presets.erase(std::unique(s.presets.begin(), s.presets.end()), s.presets.end());
+    if (!s.presets.empty() && s.presets.back() >= presets_.size())
+        throw std::out_of_range("no hay preset " + std::to_string(s.presets.back()));
+
     const std::size_t nInst = inst_.size() / kInst - 1, nMuestras = shdr_.size() / kShdr - 1;
-    std::map<std::size_t, std::size_t> nuevoInst, nuevaMuestra;
-    for (const std::size_t p : elegidos)
-        for (std::size_t b = campo(phdr_, kPhdr, 24, p); b < campo(phdr_, kPhdr, 24, p + 1); ++b)
-            for (std::size_t g = campo(pbag_, kBag, 0, b); g < campo(pbag_, kBag, 0, b + 1); ++g)
-                if (campo(pgen_, kGen, 0, g) == kGenInstrumento && campo(pgen_, kGen, 2, g) < nInst)
-                    nuevoInst.emplace(campo(pgen_, kGen, 2, g), 0);
+    for (const std::size_t p : s.presets)
+        for (std::size_t b = Campo(phdr_, kPhdr, 24, p); b < Campo(phdr_, kPhdr, 24, p + 1); ++b)
+            for (std::size_t g = Campo(pbag_, kBag, 0, b); g < Campo(pbag_, kBag, 0, b + 1); ++g)
+                if (Campo(pgen_, kGen, 0, g) == kGenInstrumento && Campo(pgen_, kGen, 2, g) < nInst)
+                    s.instrumentos.emplace(Campo(pgen_, kGen, 2, g), 0);
     std::vector<std::size_t> pendientes;
-    for (const auto& [i, nuevo] : nuevoInst)
-        for (std::size_t b = campo(inst_, kInst, 20, i); b < campo(inst_, kInst, 20, i + 1); ++b)
-            for (std::size_t g = campo(ibag_, kBag, 0, b); g < campo(ibag_, kBag, 0, b + 1); ++g)
-                if (campo(igen_, kGen, 0, g) == kGenMuestra && campo(igen_, kGen, 2, g) < nMuestras)
-                    pendientes.push_back(campo(igen_, kGen, 2, g));
+    for (const auto& [i, nuevo] : s.instrumentos)
+        for (std::size_t b = Campo(inst_, kInst, 20, i); b < Campo(inst_, kInst, 20, i + 1); ++b)
+            for (std::size_t g = Campo(ibag_, kBag, 0, b); g < Campo(ibag_, kBag, 0, b + 1); ++g)
+                if (Campo(igen_, kGen, 0, g) == kGenMuestra && Campo(igen_, kGen, 2, g) < nMuestras)
+                    pendientes.push_back(Campo(igen_, kGen, 2, g));
     while (!pendientes.empty()) {
         const std::size_t m = pendientes.back();
         pendientes.pop_back();
-        if (!nuevaMuestra.emplace(m, 0).second)
-            continue;
-        const std::size_t enlace = campo(shdr_, kShdr, 42, m);
-        if (enlace != 0 && enlace < nMuestras)
+        const std::size_t enlace = Campo(shdr_, kShdr, 42, m);
+        if (s.muestras.emplace(m, 0).second && enlace != 0 && enlace < nMuestras)
             pendientes.push_back(enlace);
     }
-    std::size_t n = 0;
-    for (auto& [viejo, nuevo] : nuevoInst)
-        nuevo = n++;
-    n = 0;
-    for (auto& [viejo, nuevo] : nuevaMuestra)
-        nuevo = n++;
+    Numerar(s.instrumentos);
+    Numerar(s.muestras);
+    return s;
+}
 
-    std::vector<unsigned char> phdr, pbag, pmod, pgen, inst, ibag, imod, igen, shdr;
-    // One level of the font, presets or instruments: each chosen header with
-    // its zones, their generators and modulators, the indices renumbered for
-    // the cut tables, and the generator that names the level below (an
-    // instrument, a sample) pointed at its new number. One beyond the table
-    // stays out of range, as it was, for FluidSynth to deal with.
-    struct Nivel {
-        const std::vector<unsigned char>&cabeceras, &bags, &gens, &mods;
-        std::size_t registro, indiceBag;
-        unsigned genEnlace;
-        const std::map<std::size_t, std::size_t>& renumerados;
-    };
-    auto copiarNivel = [&](const Nivel& de, std::size_t viejo, std::vector<unsigned char>& cabeceras,
-                           std::vector<unsigned char>& bags, std::vector<unsigned char>& gens,
-                           std::vector<unsigned char>& mods) {
-        const std::size_t registro = cabeceras.size();
-        copiar(cabeceras, de.cabeceras, viejo, viejo + 1, de.registro);
-        PonerLe16(cabeceras.data() + registro + de.indiceBag, static_cast<unsigned>(bags.size() / kBag));
-        for (std::size_t b = campo(de.cabeceras, de.registro, de.indiceBag, viejo);
-             b < campo(de.cabeceras, de.registro, de.indiceBag, viejo + 1); ++b) {
-            AnadirLe16(bags, static_cast<unsigned>(gens.size() / kGen));
-            AnadirLe16(bags, static_cast<unsigned>(mods.size() / kMod));
-            for (std::size_t g = campo(de.bags, kBag, 0, b); g < campo(de.bags, kBag, 0, b + 1); ++g) {
-                const std::size_t gen = gens.size();
-                copiar(gens, de.gens, g, g + 1, kGen);
-                if (campo(de.gens, kGen, 0, g) == de.genEnlace) {
-                    const auto n = de.renumerados.find(campo(de.gens, kGen, 2, g));
-                    PonerLe16(gens.data() + gen + 2,
-                              static_cast<unsigned>(n != de.renumerados.end() ? n->second : 0xFFFF));
-                }
-            }
-            copiar(mods, de.mods, campo(de.bags, kBag, 2, b), campo(de.bags, kBag, 2, b + 1), kMod);
-        }
-    };
-    const Nivel presets{phdr_, pbag_, pgen_, pmod_, kPhdr, 24, kGenInstrumento, nuevoInst};
-    for (const std::size_t p : elegidos)
-        copiarNivel(presets, p, phdr, pbag, pgen, pmod);
-    const Nivel instrumentos{inst_, ibag_, igen_, imod_, kInst, 20, kGenMuestra, nuevaMuestra};
-    for (const auto& [viejo, nuevo] : nuevoInst)
-        copiarNivel(instrumentos, viejo, inst, ibag, igen, imod);
-    for (const auto& [viejo, nuevo] : nuevaMuestra) {
+// The pdta list of the cut font.
+std::vector<unsigned char> SoundFontRecortable::TablasRecortadas(const Seleccion& s) const
+{
+    const Nivel presets{phdr_, pbag_, pgen_, pmod_, kPhdr, 24, kGenInstrumento};
+    const Nivel instrumentos{inst_, ibag_, igen_, imod_, kInst, 20, kGenMuestra};
+    NivelRecortado p, i;
+    for (const std::size_t viejo : s.presets)
+        p.CopiarCabecera(presets, viejo, s.instrumentos);
+    p.Cerrar(presets);
+    for (const auto& [viejo, nuevo] : s.instrumentos)
+        i.CopiarCabecera(instrumentos, viejo, s.muestras);
+    i.Cerrar(instrumentos);
+    std::vector<unsigned char> shdr;
+    for (const auto& [viejo, nuevo] : s.muestras) {
         const std::size_t registro = shdr.size();
-        copiar(shdr, shdr_, viejo, viejo + 1, kShdr);
-        const auto enlace = nuevaMuestra.find(campo(shdr_, kShdr, 42, viejo));
-        PonerLe16(shdr.data() + registro + 42, enlace != nuevaMuestra.end() ? static_cast<unsigned>(enlace->second) : 0);
+        Copiar(shdr, shdr_, viejo, viejo + 1, kShdr);
+        const auto enlace = s.muestras.find(Campo(shdr_, kShdr, 42, viejo));
+        PonerLe16(shdr.data() + registro + 42, enlace != s.muestras.end() ? static_cast<unsigned>(enlace->second) : 0);
     }
-
-    // The closing record of each table.
-    auto cerrar = [&](std::vector<unsigned char>& tabla, const std::vector<unsigned char>& de, std::size_t registro,
-                      std::size_t indice, std::size_t hijos) {
-        const std::size_t final = tabla.size();
-        copiar(tabla, de, de.size() / registro - 1, de.size() / registro, registro);
-        PonerLe16(tabla.data() + final + indice, static_cast<unsigned>(hijos));
-    };
-    cerrar(phdr, phdr_, kPhdr, 24, pbag.size() / kBag);
-    cerrar(inst, inst_, kInst, 20, ibag.size() / kBag);
-    copiar(shdr, shdr_, nMuestras, nMuestras + 1, kShdr);
-    for (auto* bag : {&pbag, &ibag}) {
-        const auto& gen = bag == &pbag ? pgen : igen;
-        const auto& mod = bag == &pbag ? pmod : imod;
-        AnadirLe16(*bag, static_cast<unsigned>(gen.size() / kGen));
-        AnadirLe16(*bag, static_cast<unsigned>(mod.size() / kMod));
-    }
-    pmod.insert(pmod.end(), kMod, 0);
-    imod.insert(imod.end(), kMod, 0);
-    pgen.insert(pgen.end(), kGen, 0);
-    igen.insert(igen.end(), kGen, 0);
+    Copiar(shdr, shdr_, shdr_.size() / kShdr - 1, shdr_.size() / kShdr, kShdr);
 
     std::vector<unsigned char> tablas{'p', 'd', 't', 'a'};
-    AnadirTrozo(tablas, "phdr", phdr);
-    AnadirTrozo(tablas, "pbag", pbag);
-    AnadirTrozo(tablas, "pmod", pmod);
-    AnadirTrozo(tablas, "pgen", pgen);
-    AnadirTrozo(tablas, "inst", inst);
-    AnadirTrozo(tablas, "ibag", ibag);
-    AnadirTrozo(tablas, "imod", imod);
-    AnadirTrozo(tablas, "igen", igen);
-    AnadirTrozo(tablas, "shdr", shdr);
+    using Par = std::pair<const char*, const std::vector<unsigned char>*>;
+    for (const auto& [id, tabla] : std::initializer_list<Par>{{"phdr", &p.cabeceras}, {"pbag", &p.bags},
+                                                            {"pmod", &p.mods}, {"pgen", &p.gens},
+                                                            {"inst", &i.cabeceras}, {"ibag", &i.bags},
+                                                            {"imod", &i.mods}, {"igen", &i.gens},
+                                                            {"shdr", &shdr}})
+        AnadirTrozo(tablas, id, *tabla);
     std::vector<unsigned char> pdta;
     AnadirTrozo(pdta, "LIST", tablas);
+    return pdta;
+}
 
+// The image: the RIFF header and INFO in memory, the samples seen through in
+// the real file, the cut tables in memory. Registered under a new name.
+std::string SoundFontRecortable::Registrar(std::vector<unsigned char> pdta) const
+{
     auto imagen = std::make_shared<Imagen>();
     imagen->ruta = ruta_;
-    const std::uint64_t total = 12 + info_.size() + largoSdta_ + pdta.size();
     std::vector<unsigned char> cabecera{'R', 'I', 'F', 'F'};
-    AnadirLe32(cabecera, total - 8);
+    AnadirLe32(cabecera, 4 + info_.size() + largoSdta_ + pdta.size());
     cabecera.insert(cabecera.end(), {'s', 'f', 'b', 'k'});
     cabecera.insert(cabecera.end(), info_.begin(), info_.end());
-    std::uint64_t pos = 0;
-    auto poner = [&](Trozo t) {
-        t.inicio = pos;
+    for (Trozo t : {Trozo{0, 0, std::move(cabecera), 0}, Trozo{0, largoSdta_, {}, inicioSdta_},
+                    Trozo{0, 0, std::move(pdta), 0}}) {
+        t.inicio = imagen->largo;
         if (!t.memoria.empty())
             t.largo = t.memoria.size();
-        pos += t.largo;
+        imagen->largo += t.largo;
         imagen->trozos.push_back(std::move(t));
-    };
-    poner({.inicio = 0, .largo = 0, .memoria = std::move(cabecera), .enFichero = 0});
-    poner({.inicio = 0, .largo = largoSdta_, .memoria = {}, .enFichero = inicioSdta_});
-    poner({.inicio = 0, .largo = 0, .memoria = std::move(pdta), .enFichero = 0});
-    imagen->largo = pos;
+    }
 
     std::lock_guard<std::mutex> cierre(gMutexImagenes);
     const std::string nombre = "poquer-soundfont-" + std::to_string(++gSiguienteImagen) + ".sf2";
     gImagenes.emplace(nombre, std::move(imagen));
     return nombre;
+}
+
+std::string SoundFontRecortable::Recortar(const std::vector<std::size_t>& indices) const
+{
+    return Registrar(TablasRecortadas(Elegir(indices)));
 }
 
 // ---------------------------------------------------------------------------
@@ -558,8 +608,12 @@ void* AbrirFichero(const char* nombre)
     return abierto.release();
 }
 
+std::atomic<void (*)()> gObservadorDeLecturas{nullptr};
+
 int LeerFichero(void* destino, fluid_long_long_t cuantos, void* manejador)
 {
+    if (const auto observador = gObservadorDeLecturas.load())
+        observador();
     auto* a = static_cast<Abierto*>(manejador);
     if (cuantos < 0)
         return FLUID_FAILED;
@@ -635,5 +689,7 @@ fluid_sfloader_t* CargadorRecortes(fluid_settings_t* ajustes)
                                  CerrarFichero);
     return cargador;
 }
+
+void FijarObservadorDeLecturas(void (*observador)()) { gObservadorDeLecturas.store(observador); }
 
 } // namespace poquer

@@ -7,11 +7,15 @@
 // tracks use a handful of instruments, so the synth is given a SoundFont made
 // on the fly: the real file's samples, seen through, and a preset table
 // holding only the presets asked for.
+#include <array>
 #include <cstdint>
+#include <iosfwd>
+#include <map>
 #include <memory>
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct _fluid_sfloader_t fluid_sfloader_t;
@@ -62,6 +66,28 @@ public:
     struct Imagen;
 
 private:
+    // The steps of reading a font: its RIFF lists, its nine preset tables,
+    // and the check that every index in them stays in order and in range.
+    std::pair<std::uint64_t, std::uint64_t> LeerListas(std::ifstream& f);
+    void LeerTablas(std::ifstream& f, std::uint64_t inicio, std::uint64_t largo);
+    void ComprobarIndices() const;
+
+    // The steps of a cut: what to keep, the tables that keep it, the image.
+    struct Seleccion {
+        std::vector<std::size_t> presets;                          // in order
+        std::map<std::size_t, std::size_t> instrumentos, muestras;  // old index -> new
+    };
+    Seleccion Elegir(const std::vector<std::size_t>& indices) const;
+    std::vector<unsigned char> TablasRecortadas(const Seleccion& s) const;
+    std::string Registrar(std::vector<unsigned char> pdta) const;
+
+    struct Tabla {
+        const char* id;
+        std::vector<unsigned char> SoundFontRecortable::*miembro;
+        std::size_t registro;
+    };
+    static const std::array<Tabla, 9>& Tablas();
+
     std::string ruta_;
     std::uint64_t tamanoFichero_ = 0;
     std::vector<unsigned char> info_;  // the INFO list, header included
@@ -75,5 +101,9 @@ private:
 // other name, the file of that name. The synth takes ownership when it is
 // added with fluid_synth_add_sfloader.
 fluid_sfloader_t* CargadorRecortes(fluid_settings_t* ajustes);
+
+// For tests: called on the reading thread before every read that loader
+// makes from a file. Null for none.
+void FijarObservadorDeLecturas(void (*observador)());
 
 } // namespace poquer

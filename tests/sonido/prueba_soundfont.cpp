@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -20,6 +21,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <thread>
 
 namespace poquer {
 namespace {
@@ -272,6 +274,42 @@ TEST(RecorteMalo, UnIndiceFueraDeSuTablaSeRechaza)
         EXPECT_THROW(SoundFontRecortable{carpeta.Crear("mala.sf2", mala)}, std::runtime_error);
     }
     EXPECT_NO_THROW(SoundFontRecortable{carpeta.Crear("buena.sf2", fuente)});
+}
+
+// The samples of a track's instruments are read from the font when it is
+// opened, on the program's thread: read when the track first selects them,
+// on the audio thread, the mix would wait for the disk at every track change.
+std::atomic<bool> gLecturaEnOtroHilo{false};
+std::thread::id gHiloDelPrograma;
+
+void AnotarLectura()
+{
+    if (std::this_thread::get_id() != gHiloDelPrograma)
+        gLecturaEnOtroHilo = true;
+}
+
+TEST(Muestras, SeLeenAlAbrirLaPistaNoMientrasSuena)
+{
+    if (!std::filesystem::exists(kTimGM6mb))
+        GTEST_SKIP() << "falta " << kTimGM6mb;
+    prueba::CarpetaTemporal carpeta;
+    CerrarAudio();
+    FijarSoundFonts({kTimGM6mb});
+    AbrirAudio();
+    gHiloDelPrograma = std::this_thread::get_id();
+    gLecturaEnOtroHilo = false;
+    FijarObservadorDeLecturas(AnotarLectura);
+    MediaPlayer musica;
+    for (const Bytes& pista : {TresCanales(), NotaAntesDelCambio(), prueba::MelodiaCorta(4, 96, 100000)}) {
+        musica.SetFileName(carpeta.Crear("m1.mid", pista));
+        musica.Open();
+        musica.Play();
+        ASSERT_TRUE(prueba::EsperarHasta([&] { return musica.Position() == musica.Length(); }));
+    }
+    FijarObservadorDeLecturas(nullptr);
+    EXPECT_FALSE(gLecturaEnOtroHilo);
+    CerrarAudio();
+    FijarSoundFonts({});
 }
 
 // ---------------------------------------------------------------------------

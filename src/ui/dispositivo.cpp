@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "dispositivo.h"
+
+#include "reproductor.h"
+#include "sintetizador.h"
+
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+
+namespace poquer {
+
+namespace {
+
+constexpr int kFrecuenciaPedida = 44100;
+// 46 ms a block. The audio thread wakes once a block even while the device
+// is paused, and on a waiting table those wake-ups are all the program does;
+// half as many of them is worth a sound effect starting a few milliseconds
+// later, which nobody hears.
+constexpr int kMuestrasPorBloque = 2048;
+
+bool gAbierto = false;
+int gFrecuencia = kFrecuenciaPedida;
+int gCanales = 0;
+// SDL_mixer's device, found once it is open (0: unknown, never paused).
+SDL_AudioDeviceID gDispositivo = 0;
+std::atomic<void (*)()> gEsperaAntesDeDormir{nullptr};
+
+// Whether a sound effect is under way: a channel that plays and is not
+// paused. Runs with the device locked.
+bool AlgunCanalSuena()
+{
+    const int canales = Mix_AllocateChannels(-1);
+    for (int c = 0; c < canales; ++c)
+        if (Mix_Playing(c) && !Mix_Paused(c))
+            return true;
+    return false;
+}
+
+// Runs on the audio thread with the device locked, before the channels are
+// mixed into the same block.
+void Mezclar(void*, Uint8* flujo, int bytes)
+{
+    // This block holds the last of the music or silence; when nothing is due
+    // after it the device sleeps until the next play wakes it. Pausing only
+    // ever follows silence, so it cannot cut a sound short or click.
+    if (MezclarMusica(flujo, bytes) || gDispositivo == 0 || AlgunCanalSuena())
+        return;
+    if (const auto espera = gEsperaAntesDeDormir.load())
+        espera();
+    SDL_PauseAudioDevice(gDispositivo, 1);
+}
+
+} // namespace
+
+void AbrirDispositivo()
+{
+    if (gAbierto)
+        return;
+    // Otherwise SDL takes SIGINT and SIGTERM for itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        throw std::runtime_error(SDL_GetError());
+    if (Mix_OpenAudioDevice(kFrecuenciaPedida, AUDIO_S16SYS, kCanalesAudio, kMuestrasPorBloque, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE)
+        != 0) {
+        const std::string texto = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw std::runtime_error(texto);
+    }
+    Uint16 formato = 0;
+    int canales = 0;
+    Mix_QuerySpec(&gFrecuencia, &formato, &canales);
+    gAbierto = true;
+    gCanales = Mix_AllocateChannels(8);
+    // SDL_mixer keeps its device's number to itself; it is the one device
+    // this program opens, and it has just started.
+    for (SDL_AudioDeviceID id = 1; id < 64 && gDispositivo == 0; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+            gDispositivo = id;
+    // The hook runs whether or not music was ever opened: it is where the
+    // device is put to sleep.
+    Mix_HookMusic(Mezclar, nullptr);
+}
+
+void CerrarDispositivo()
+{
+    if (!gAbierto)
+        return;
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    gDispositivo = 0;
+    gAbierto = false;
+    gCanales = 0;
+}
+
+bool DispositivoAbierto() { return gAbierto; }
+
+int FrecuenciaDispositivo() { return gFrecuencia; }
+
+void AsegurarCanales(int canales)
+{
+    if (gAbierto && canales > gCanales)
+        gCanales = Mix_AllocateChannels(canales);
+}
+
+CierreDispositivo::CierreDispositivo() : dispositivo_(gDispositivo)
+{
+    if (dispositivo_ != 0)
+        SDL_LockAudioDevice(dispositivo_);
+}
+
+CierreDispositivo::~CierreDispositivo()
+{
+    if (dispositivo_ != 0)
+        SDL_UnlockAudioDevice(dispositivo_);
+}
+
+void CierreDispositivo::Despertar()
+{
+    if (dispositivo_ != 0 && SDL_GetAudioDeviceStatus(dispositivo_) == SDL_AUDIO_PAUSED)
+        SDL_PauseAudioDevice(dispositivo_, 0);
+}
+
+void FijarEsperaAntesDeDormir(void (*espera)()) { gEsperaAntesDeDormir.store(espera); }
+
+} // namespace poquer
