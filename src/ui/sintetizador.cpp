@@ -258,14 +258,6 @@ fluid_synth_t* Sonda()
     return e.sonda.get();
 }
 
-int IgnorarEvento(void*, fluid_midi_event_t*) { return FLUID_OK; }
-
-int MarcarCargado(void* datos, int)
-{
-    *static_cast<bool*>(datos) = true;
-    return FLUID_OK;
-}
-
 // Loads the file the way the player will and returns its length in ticks.
 std::int64_t SondearMidi(const std::string& ruta, const std::vector<unsigned char>& datos)
 {
@@ -290,8 +282,9 @@ std::int64_t SondearMidi(const std::string& ruta, const std::vector<unsigned cha
     if (jugador == nullptr)
         Fallar(log.Texto("FluidSynth: no se pudo crear el reproductor MIDI"));
     bool cargado = false;
-    fluid_player_set_playback_callback(jugador, IgnorarEvento, nullptr);
-    fluid_player_set_tick_callback(jugador, MarcarCargado, &cargado);
+    fluid_player_set_playback_callback(jugador, [](void*, fluid_midi_event_t*) { return FLUID_OK; }, nullptr);
+    fluid_player_set_tick_callback(jugador, [](void* marca, int) { *static_cast<bool*>(marca) = true; return FLUID_OK; },
+                                   &cargado);
     std::int64_t ticks = 0;
     if (!datos.empty() && fluid_player_add_mem(jugador, datos.data(), datos.size()) == FLUID_OK
         && fluid_player_play(jugador) == FLUID_OK) {

@@ -256,15 +256,12 @@ std::uint64_t gSiguienteImagen = 0;
 
 const std::array<SoundFontRecortable::Tabla, 9>& SoundFontRecortable::Tablas()
 {
-    static const std::array<Tabla, 9> tablas{{{"phdr", &SoundFontRecortable::phdr_, kPhdr},
-                                             {"pbag", &SoundFontRecortable::pbag_, kBag},
-                                             {"pmod", &SoundFontRecortable::pmod_, kMod},
-                                             {"pgen", &SoundFontRecortable::pgen_, kGen},
-                                             {"inst", &SoundFontRecortable::inst_, kInst},
-                                             {"ibag", &SoundFontRecortable::ibag_, kBag},
-                                             {"imod", &SoundFontRecortable::imod_, kMod},
-                                             {"igen", &SoundFontRecortable::igen_, kGen},
-                                             {"shdr", &SoundFontRecortable::shdr_, kShdr}}};
+    using S = SoundFontRecortable;
+    static const std::array<Tabla, 9> tablas{{{"phdr", &S::phdr_, kPhdr}, {"pbag", &S::pbag_, kBag},
+                                             {"pmod", &S::pmod_, kMod}, {"pgen", &S::pgen_, kGen},
+                                             {"inst", &S::inst_, kInst}, {"ibag", &S::ibag_, kBag},
+                                             {"imod", &S::imod_, kMod}, {"igen", &S::igen_, kGen},
+                                             {"shdr", &S::shdr_, kShdr}}};
     return tablas;
 }
 

@@ -323,13 +323,19 @@ SDL_AudioDeviceID DispositivoAbierto()
     return 0;
 }
 
-TEST(Dispositivo, DuermeEnSilencioYDespiertaConCadaSonido)
+// The device opened anew, with the default SoundFonts.
+SDL_AudioDeviceID DispositivoNuevo()
 {
-    prueba::CarpetaTemporal carpeta;
     CerrarAudio();
     FijarSoundFonts({});
     AbrirAudio();
-    const SDL_AudioDeviceID id = DispositivoAbierto();
+    return DispositivoAbierto();
+}
+
+TEST(Dispositivo, DuermeEnSilencioYDespiertaConCadaSonido)
+{
+    prueba::CarpetaTemporal carpeta;
+    const SDL_AudioDeviceID id = DispositivoNuevo();
     ASSERT_NE(id, 0u);
     auto dormido = [id] { return SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PAUSED; };
     EXPECT_TRUE(prueba::EsperarHasta(dormido)) << "nothing plays after the device opens";
@@ -392,10 +398,7 @@ void EsperarEnElHueco()
 TEST(Dispositivo, UnPlayEntreElSilencioYLaPausaDespiertaLaMusica)
 {
     prueba::CarpetaTemporal carpeta;
-    CerrarAudio();
-    FijarSoundFonts({});
-    AbrirAudio();
-    const SDL_AudioDeviceID id = DispositivoAbierto();
+    const SDL_AudioDeviceID id = DispositivoNuevo();
     ASSERT_NE(id, 0u);
     auto dormido = [id] { return SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PAUSED; };
     ASSERT_TRUE(prueba::EsperarHasta(dormido));

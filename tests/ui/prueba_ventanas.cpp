@@ -58,6 +58,22 @@ TEST(Centrado, MitadDeLaDiferenciaTruncadaHaciaCero)
         EXPECT_EQ(PosicionCentrada(c.pantalla, TForm1::TamanoExterior), c.esperada) << c.pantalla.width();
 }
 
+// A Unix socket bound at `ruta`; -1 when it cannot be.
+int SocketEn(const std::string& ruta)
+{
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    if (ruta.size() >= sizeof(direccion.sun_path))
+        return -1;
+    std::strcpy(direccion.sun_path, ruta.c_str());
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&direccion), sizeof(direccion)) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
 TEST(Arranque, ElBusDeSesionSoloSeApagaSiNoHayNinguno)
 {
     // A folder with a bus socket in it, as a systemd session has, and one
@@ -67,14 +83,9 @@ TEST(Arranque, ElBusDeSesionSoloSeApagaSiNoHayNinguno)
     std::filesystem::create_directories(conSocket);
     std::filesystem::create_directories(conFichero);
     std::ofstream(conFichero + "/bus") << "no es un socket";
-    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(s, 0);
-    sockaddr_un direccion{};
-    direccion.sun_family = AF_UNIX;
     const std::string ruta = conSocket + "/bus";
-    ASSERT_LT(ruta.size(), sizeof(direccion.sun_path));
-    std::strcpy(direccion.sun_path, ruta.c_str());
-    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&direccion), sizeof(direccion)), 0);
+    const int s = SocketEn(ruta);
+    ASSERT_GE(s, 0);
 
     EXPECT_EQ(BusDeSesion("unix:path=/run/user/1000/bus", conSocket.c_str()), std::nullopt);
     EXPECT_EQ(BusDeSesion("", conSocket.c_str()), "unix:path=" + ruta);
@@ -98,14 +109,9 @@ TEST(Arranque, ElBusDeSesionSeNombraComoLoHaceLibdbus)
     const std::string carpeta = base + "/a,b;c%d e", enlace = base + "/enlace";
     std::filesystem::create_directories(carpeta);
     std::filesystem::create_directories(enlace);
-    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(s, 0);
-    sockaddr_un direccion{};
-    direccion.sun_family = AF_UNIX;
     const std::string ruta = carpeta + "/bus";
-    ASSERT_LT(ruta.size(), sizeof(direccion.sun_path));
-    std::strcpy(direccion.sun_path, ruta.c_str());
-    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&direccion), sizeof(direccion)), 0);
+    const int s = SocketEn(ruta);
+    ASSERT_GE(s, 0);
     std::filesystem::create_symlink(ruta, enlace + "/bus");
 
     ASSERT_EQ(base.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_/."),
