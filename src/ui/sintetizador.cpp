@@ -113,8 +113,8 @@ Ajustes NuevosAjustes(int polifonia)
     // Reverb and chorus would double the cost of a few quiet voices.
     fluid_settings_setint(s.get(), "synth.reverb.active", 0);
     fluid_settings_setint(s.get(), "synth.chorus.active", 0);
-    // Only the samples of the instruments a track selects are read in, and
-    // they need not be pinned in memory.
+    // Only the samples of the instruments the tracks use are read in
+    // (FijarInstrumentos), and they need not be locked in memory.
     fluid_settings_setint(s.get(), "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(s.get(), "synth.lock-memory", 0);
     // The end of a track lets its last notes ring out; the synth is reset
@@ -350,7 +350,7 @@ PistaMidi::~PistaMidi()
     e.pistas.erase(std::find(e.pistas.begin(), e.pistas.end(), this));
     jugador_.reset();
     // The notes it left on would hang forever.
-    if (sonando_ && !OtraSonando(this))
+    if (sonando_ && e.synth && !OtraSonando(this))
         fluid_synth_system_reset(e.synth.get());
 }
 
