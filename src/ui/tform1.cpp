@@ -5,6 +5,7 @@
 #include "controles.h"
 #include "imagen_dado.h"
 #include "informe.h"
+#include "marco.h"
 #include "mesa_qt.h"
 #include "tform2.h"
 
@@ -180,6 +181,12 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
     setWindowTitle(QStringLiteral("POQUER DE DADOS"));
     setFont(LetraDeMesa(Letra::Normal));
     move(50, 64); // replaced by the centring once shown
+    // Centred on the primary screen: (screen - outer) / 2.
+    new AjusteMarco(this, TamanoExterior, [] {
+        const QScreen* pantalla = QGuiApplication::primaryScreen();
+        const QRect area = pantalla ? pantalla->geometry() : QRect();
+        return area.topLeft() + PosicionCentrada(area.size(), TamanoExterior);
+    });
 
     auto* cliente = new QWidget(this);
     cliente->setObjectName(QStringLiteral("cliente"));
@@ -444,46 +451,6 @@ bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     }
     return QMainWindow::eventFilter(objeto, evento);
-}
-
-bool TForm1::event(QEvent* evento)
-{
-    const bool resultado = QMainWindow::event(evento);
-    switch (evento->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::WindowStateChange:
-        ComprobarMarco();
-        break;
-    default:
-        break;
-    }
-    return resultado;
-}
-
-void TForm1::ComprobarMarco()
-{
-    // The outer size is known only once the window manager has framed the
-    // window, which may come after the first show: fit and centre again
-    // whenever the frame changes, and never while the user keeps it
-    // maximised.
-    if (ajustando_ || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-        return;
-    const QRect marco = frameGeometry(), cliente = geometry();
-    const QMargins margenes(cliente.left() - marco.left(), cliente.top() - marco.top(), marco.right() - cliente.right(),
-                            marco.bottom() - cliente.bottom());
-    if (centrada_ && margenes == margenes_)
-        return;
-    ajustando_ = true;
-    centrada_ = true;
-    margenes_ = margenes;
-    AjustarTamanoExterior(this, TamanoExterior);
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect area = pantalla->geometry();
-        move(area.topLeft() + PosicionCentrada(area.size(), TamanoExterior));
-    }
-    ajustando_ = false;
 }
 
 void TForm1::closeEvent(QCloseEvent* evento)

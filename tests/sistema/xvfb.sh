@@ -23,10 +23,12 @@ hay_ordenes() {
     done
 }
 
-# Starts Xvfb (extra arguments are passed on) and exports DISPLAY once the
-# server accepts connections. False, with its log on stderr, when it does not.
+# Starts Xvfb (extra arguments are passed on) with a screen of
+# $tamano_pantalla (1024x768 when unset) and exports DISPLAY once the server
+# accepts connections. False, with its log on stderr, when it does not.
 arrancar_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$trabajo/pantalla" 2>"$trabajo/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${tamano_pantalla:-1024x768}x24" -nolisten tcp "$@" \
+        3>"$trabajo/pantalla" 2>"$trabajo/xvfb.log" &
     pid_x=$!
     for _ in $(seq 100); do
         [ -s "$trabajo/pantalla" ] && break
