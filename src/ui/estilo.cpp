@@ -132,6 +132,14 @@ void EstiloMesa::drawComplexControl(ComplexControl control, const QStyleOptionCo
     QProxyStyle::drawComplexControl(control, &resto, pintor, widget);
 }
 
+int EstiloMesa::styleHint(StyleHint pista, const QStyleOption* opcion, const QWidget* widget,
+                          QStyleHintReturn* retorno) const
+{
+    if (pista == SH_MenuBar_AltKeyNavigation)
+        return 1;
+    return QProxyStyle::styleHint(pista, opcion, widget, retorno);
+}
+
 void InstalarEstilo()
 {
     if (qApp->findChild<EstiloMesa*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)

@@ -13,6 +13,8 @@ namespace poquer {
 //   gets a chevron drawn here.
 // - Fusion's group-box frame is Fusion's own picture, drawn where Fusion
 //   draws it, but read by Qt's built-in PNG decoder directly.
+// And Alt alone takes the keyboard to the menu bar, which Fusion leaves off,
+// so that the menu is reachable without a mouse.
 class EstiloMesa : public QProxyStyle {
     Q_OBJECT
 public:
@@ -21,6 +23,8 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* opcion, QPainter* pintor,
                             const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint pista, const QStyleOption* opcion = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* retorno = nullptr) const override;
 
 private:
     // Fusion's frame picture; null when the base style is another, or when

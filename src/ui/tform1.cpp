@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -268,6 +269,10 @@ void TForm1::ConstruirTablero()
     t->horizontalHeader()->hide();
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab leave the scoreboard as they leave any control: a
+    // grid that took them to walk its cells would trap the keyboard there,
+    // short of "Descarte".
+    t->setTabKeyNavigation(false);
     t->setSelectionMode(QAbstractItemView::NoSelection);
     t->setTextElideMode(Qt::ElideNone);
     t->setWordWrap(false);
@@ -297,8 +302,11 @@ void TForm1::ConstruirTablero()
 
 void TForm1::ConstruirMenu()
 {
+    // The captions carry their mnemonics ('&' before the letter): Alt+O and
+    // Alt+Y on the bar, then the letter alone in the open menu. None is a
+    // letter of the four shortcuts with Alt, so Alt+X stays "Salir".
     auto accion = [this](const char* nombre, const char* texto, QKeySequence atajo, auto manejador) {
-        auto* a = new QAction(TextoBoton(QString::fromUtf8(texto)), this);
+        auto* a = new QAction(QString::fromUtf8(texto), this);
         a->setObjectName(QString::fromLatin1(nombre));
         if (!atajo.isEmpty()) {
             a->setShortcut(atajo);
@@ -309,16 +317,24 @@ void TForm1::ConstruirMenu()
         return a;
     };
 
-    QMenu* opciones = menuBar()->addMenu(TextoBoton(QStringLiteral("Opciones")));
+    QMenu* opciones = menuBar()->addMenu(QStringLiteral("&Opciones"));
     opciones->setObjectName(QStringLiteral("Archivo1"));
-    jugar1_ = accion("Jugar1", "Jugar", QKeySequence(Qt::CTRL | Qt::Key_J), [this] { Jugar(); });
+    jugar1_ = accion("Jugar1", "&Jugar", QKeySequence(Qt::CTRL | Qt::Key_J), [this] { Jugar(); });
     opciones->addAction(jugar1_);
-    opciones->addAction(accion("Configurar1", "Configurar", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Configurar1Click(); }));
-    opciones->addAction(accion("CancelarJuegoenCurso1", "Cancelar Juego Actual", QKeySequence(),
+    opciones->addAction(accion("Configurar1", "&Configurar", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Configurar1Click(); }));
+    opciones->addAction(accion("CancelarJuegoenCurso1", "Cancelar Juego &Actual", QKeySequence(),
                                [this] { CancelarJuegoenCurso1Click(mesa_); }));
     opciones->addSeparator()->setObjectName(QStringLiteral("N1"));
-    opciones->addAction(accion("Salir1", "Salir", QKeySequence(Qt::ALT | Qt::Key_X), [this] { Salir1Click(mesa_); }));
-    menuBar()->addAction(accion("Ayuda1", "Ayuda", QKeySequence(Qt::Key_F1), [this] { Ayuda1Click(); }));
+    opciones->addAction(accion("Salir1", "&Salir", QKeySequence(Qt::ALT | Qt::Key_X), [this] { Salir1Click(mesa_); }));
+    menuBar()->addAction(accion("Ayuda1", "A&yuda", QKeySequence(Qt::Key_F1), [this] { Ayuda1Click(); }));
+
+    // F10 opens the first menu, as in most desktop programs; Alt alone is
+    // the style's (EstiloMesa).
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("F10"));
+    connect(f10, &QShortcut::activated, this, [this] {
+        Atender([this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+    });
 }
 
 void TForm1::Jugar()
