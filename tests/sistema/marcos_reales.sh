@@ -4,7 +4,9 @@
 # main window's outer size (frame, caption and menu bar included) is
 # 559 x 354, centred on the screen, and the configuration window's is
 # 385 x 348 at 130, 70; a change of frame while the game runs is fitted
-# again. The outer rectangle is read from the window manager's own frame
+# again. Each start ends from the keyboard with status 0, by Alt+X, by F10
+# then "S" ("Salir") or by Alt, "O", "S", in turn: real X key events, which
+# the window tests cannot send. The outer rectangle is read from the window manager's own frame
 # extents where it sets them, and from its frame window (border included)
 # always.
 #   openbox  sets _NET_FRAME_EXTENTS, a thin border and a title bar;
@@ -125,15 +127,21 @@ arrancar_juego() {
     [ -n "$ventana" ] || { cat "$trabajo/juego.log" >&2; fallo "no aparece la ventana POQUER DE DADOS"; }
 }
 
-# Alt+X ends the game with status 0, under a manager too.
+# "Salir" from the keyboard ends the game with status 0, under a manager
+# too: Alt+X (1), F10 and the item's letter (2), or Alt, the menu's letter
+# and the item's (3).
 salir_del_juego() {
     xdotool windowactivate --sync "$ventana" 2>/dev/null || xdotool windowfocus --sync "$ventana"
-    xdotool key --clearmodifiers alt+x
+    case $1 in
+    2) xdotool key --clearmodifiers F10 && sleep 0.2 && xdotool key s ;;
+    3) xdotool key --clearmodifiers alt && sleep 0.2 && xdotool key o && sleep 0.2 && xdotool key s ;;
+    *) xdotool key --clearmodifiers alt+x ;;
+    esac
     for _ in $(seq 100); do
         kill -0 "$pid_juego" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$pid_juego" 2>/dev/null && fallo "Alt+X no termina el programa"
+    kill -0 "$pid_juego" 2>/dev/null && fallo "la salida $1 desde el teclado no termina el programa"
     wait "$pid_juego"
     local estado=$?
     pid_juego=""
@@ -187,7 +195,7 @@ for tamano_pantalla in 1024x768 1280x1024; do
                 rm "$XDG_CONFIG_HOME/openbox/rc.xml"
                 openbox --reconfigure
             fi
-            salir_del_juego
+            salir_del_juego $(((n - 1) % 3 + 1))
         done
         kill "$pid_wm"
         wait "$pid_wm" 2>/dev/null
