@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -26,12 +27,17 @@ namespace poquer {
 // read from the window's platform handle once the events that change it
 // have been handled.
 //
-// The window is fitted when it is first shown, with the frame known then
-// (none without a window manager), so that it maps at about the right size
-// and place; then again once it is exposed if the frame it has by then is
-// another, and again whenever the frame changes. Fitting sets the client
-// area, so that no cached frame enters the result: client = outer less the
-// frame, at the outer place plus the frame's left and top.
+// On X the manager is asked for the frame as soon as the window exists
+// (_NET_REQUEST_FRAME_EXTENTS), and an EWMH manager announces it before the
+// window maps. The window is fitted when it is first shown, with the frame
+// known then (the announced one; none without a manager, or under one that
+// does not answer), so that it maps at its size and place; then again once
+// it is exposed if the frame it has by then is another, and again whenever
+// the frame changes. Fitting sets the client area, so that no cached frame
+// enters the result: client = outer less the frame, at the outer place plus
+// the frame's left and top. Until the window has been seen exposed, in
+// place, with the frame of the last fit, it is fitted again (a few times at
+// most, for a manager that will not have it there).
 //
 // The outer place of every fit up to the first one made on an exposed
 // window is `primerLugar`; from then on a change of frame keeps the outer
@@ -62,7 +68,11 @@ private:
     QSize exterior_;
     std::function<QPoint()> primerLugar_;
     QPointer<QWindow> vigilada_;
+    static constexpr int kIntentos = 4;
+
     QMargins margenes_;
+    QRect pedido_;     // the client area the last fit asked for
+    int intentos_ = 0; // fits before settling
     bool ajustada_ = false;
     bool asentada_ = false;
     bool programada_ = false;
