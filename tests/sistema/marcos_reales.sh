@@ -137,15 +137,8 @@ salir_del_juego() {
     3) xdotool key --clearmodifiers alt && sleep 0.2 && xdotool key o && sleep 0.2 && xdotool key s ;;
     *) xdotool key --clearmodifiers alt+x ;;
     esac
-    for _ in $(seq 100); do
-        kill -0 "$pid_juego" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid_juego" 2>/dev/null && fallo "la salida $1 desde el teclado no termina el programa"
-    wait "$pid_juego"
-    local estado=$?
-    pid_juego=""
-    [ "$estado" = 0 ] || { cat "$trabajo/juego.log" >&2; fallo "el programa termina con estado $estado"; }
+    esperar_fin_juego || fallo "la salida $1 desde el teclado no termina el programa"
+    [ "$estado_juego" = 0 ] || { cat "$trabajo/juego.log" >&2; fallo "el programa termina con estado $estado_juego"; }
 }
 
 preparar_juego "$fuentes" || fallo "faltan los medios"

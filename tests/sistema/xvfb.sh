@@ -42,6 +42,19 @@ arrancar_xvfb() {
     unset QT_QPA_PLATFORM
 }
 
+# Waits up to 10 s for the game started as $pid_juego to end. True, with
+# its exit status in $estado_juego, once it has; false while it still runs.
+esperar_fin_juego() {
+    for _ in $(seq 100); do
+        kill -0 "$pid_juego" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid_juego" 2>/dev/null && return 1
+    wait "$pid_juego"
+    estado_juego=$?
+    pid_juego=""
+}
+
 # A fresh folder $trabajo/juego holding the media and the help of the source
 # tree $1: the game opens them by name in its working directory.
 preparar_juego() {
