@@ -2,6 +2,7 @@
 #include "aplicacion.h"
 
 #include "controles.h"
+#include "estilo.h"
 #include "imagen_dado.h"
 #include "informe.h"
 #include "reproductor.h"
@@ -55,6 +56,7 @@ QIcon IconoDelPrograma()
 std::unique_ptr<Programa> Arrancar()
 {
     auto programa = std::make_unique<Programa>();
+    InstalarEstilo();
     // The table's font for everything, message boxes too. A line edit also
     // lays its text out in the application's font while it is being built,
     // before it takes its window's, which would load a second typeface for

@@ -58,14 +58,6 @@ QPoint PosicionCentrada(QSize pantalla, QSize exterior)
     return {(pantalla.width() - exterior.width()) / 2, (pantalla.height() - exterior.height()) / 2};
 }
 
-void AjustarTamanoExterior(QWidget* ventana, QSize exterior)
-{
-    const QRect marco = ventana->frameGeometry();
-    const QRect cliente = ventana->geometry();
-    const QSize bordes(marco.width() - cliente.width(), marco.height() - cliente.height());
-    ventana->resize(exterior - bordes);
-}
-
 MapaControles ConstruirControles(QWidget* cliente, std::span<const FichaControl> fichas)
 {
     MapaControles mapa;

@@ -72,8 +72,4 @@ void AjustarAnchoEtiqueta(QWidget* etiqueta);
 // narrower than the window gives -1, not -2).
 QPoint PosicionCentrada(QSize pantalla, QSize exterior);
 
-// Sizes a shown top-level window so that, frame included, it measures
-// `exterior`; without a frame the window itself measures that.
-void AjustarTamanoExterior(QWidget* ventana, QSize exterior);
-
 } // namespace poquer

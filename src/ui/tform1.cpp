@@ -5,6 +5,7 @@
 #include "controles.h"
 #include "imagen_dado.h"
 #include "informe.h"
+#include "marco.h"
 #include "mesa_qt.h"
 #include "tform2.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -180,6 +182,12 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
     setWindowTitle(QStringLiteral("POQUER DE DADOS"));
     setFont(LetraDeMesa(Letra::Normal));
     move(50, 64); // replaced by the centring once shown
+    // Centred on the primary screen: (screen - outer) / 2.
+    new AjusteMarco(this, TamanoExterior, [] {
+        const QScreen* pantalla = QGuiApplication::primaryScreen();
+        const QRect area = pantalla ? pantalla->geometry() : QRect();
+        return area.topLeft() + PosicionCentrada(area.size(), TamanoExterior);
+    });
 
     auto* cliente = new QWidget(this);
     cliente->setObjectName(QStringLiteral("cliente"));
@@ -261,6 +269,10 @@ void TForm1::ConstruirTablero()
     t->horizontalHeader()->hide();
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab leave the scoreboard as they leave any control: a
+    // grid that took them to walk its cells would trap the keyboard there,
+    // short of "Descarte".
+    t->setTabKeyNavigation(false);
     t->setSelectionMode(QAbstractItemView::NoSelection);
     t->setTextElideMode(Qt::ElideNone);
     t->setWordWrap(false);
@@ -290,8 +302,11 @@ void TForm1::ConstruirTablero()
 
 void TForm1::ConstruirMenu()
 {
+    // The captions carry their mnemonics ('&' before the letter): Alt+O and
+    // Alt+Y on the bar, then the letter alone in the open menu. None is a
+    // letter of the four shortcuts with Alt, so Alt+X stays "Salir".
     auto accion = [this](const char* nombre, const char* texto, QKeySequence atajo, auto manejador) {
-        auto* a = new QAction(TextoBoton(QString::fromUtf8(texto)), this);
+        auto* a = new QAction(QString::fromUtf8(texto), this);
         a->setObjectName(QString::fromLatin1(nombre));
         if (!atajo.isEmpty()) {
             a->setShortcut(atajo);
@@ -302,16 +317,24 @@ void TForm1::ConstruirMenu()
         return a;
     };
 
-    QMenu* opciones = menuBar()->addMenu(TextoBoton(QStringLiteral("Opciones")));
+    QMenu* opciones = menuBar()->addMenu(QStringLiteral("&Opciones"));
     opciones->setObjectName(QStringLiteral("Archivo1"));
-    jugar1_ = accion("Jugar1", "Jugar", QKeySequence(Qt::CTRL | Qt::Key_J), [this] { Jugar(); });
+    jugar1_ = accion("Jugar1", "&Jugar", QKeySequence(Qt::CTRL | Qt::Key_J), [this] { Jugar(); });
     opciones->addAction(jugar1_);
-    opciones->addAction(accion("Configurar1", "Configurar", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Configurar1Click(); }));
-    opciones->addAction(accion("CancelarJuegoenCurso1", "Cancelar Juego Actual", QKeySequence(),
+    opciones->addAction(accion("Configurar1", "&Configurar", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Configurar1Click(); }));
+    opciones->addAction(accion("CancelarJuegoenCurso1", "Cancelar Juego &Actual", QKeySequence(),
                                [this] { CancelarJuegoenCurso1Click(mesa_); }));
     opciones->addSeparator()->setObjectName(QStringLiteral("N1"));
-    opciones->addAction(accion("Salir1", "Salir", QKeySequence(Qt::ALT | Qt::Key_X), [this] { Salir1Click(mesa_); }));
-    menuBar()->addAction(accion("Ayuda1", "Ayuda", QKeySequence(Qt::Key_F1), [this] { Ayuda1Click(); }));
+    opciones->addAction(accion("Salir1", "&Salir", QKeySequence(Qt::ALT | Qt::Key_X), [this] { Salir1Click(mesa_); }));
+    menuBar()->addAction(accion("Ayuda1", "A&yuda", QKeySequence(Qt::Key_F1), [this] { Ayuda1Click(); }));
+
+    // F10 opens the first menu, as in most desktop programs; Alt alone is
+    // the style's (EstiloMesa).
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("F10"));
+    connect(f10, &QShortcut::activated, this, [this] {
+        Atender([this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+    });
 }
 
 void TForm1::Jugar()
@@ -444,46 +467,6 @@ bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     }
     return QMainWindow::eventFilter(objeto, evento);
-}
-
-bool TForm1::event(QEvent* evento)
-{
-    const bool resultado = QMainWindow::event(evento);
-    switch (evento->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::WindowStateChange:
-        ComprobarMarco();
-        break;
-    default:
-        break;
-    }
-    return resultado;
-}
-
-void TForm1::ComprobarMarco()
-{
-    // The outer size is known only once the window manager has framed the
-    // window, which may come after the first show: fit and centre again
-    // whenever the frame changes, and never while the user keeps it
-    // maximised.
-    if (ajustando_ || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-        return;
-    const QRect marco = frameGeometry(), cliente = geometry();
-    const QMargins margenes(cliente.left() - marco.left(), cliente.top() - marco.top(), marco.right() - cliente.right(),
-                            marco.bottom() - cliente.bottom());
-    if (centrada_ && margenes == margenes_)
-        return;
-    ajustando_ = true;
-    centrada_ = true;
-    margenes_ = margenes;
-    AjustarTamanoExterior(this, TamanoExterior);
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect area = pantalla->geometry();
-        move(area.topLeft() + PosicionCentrada(area.size(), TamanoExterior));
-    }
-    ajustando_ = false;
 }
 
 void TForm1::closeEvent(QCloseEvent* evento)

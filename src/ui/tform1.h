@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QMargins>
 
 #include <string>
 
@@ -76,7 +75,6 @@ public:
     void Ayuda1Click();
 
 protected:
-    bool event(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
@@ -85,7 +83,6 @@ private:
     void ConstruirTablero();
     void Jugar();
     void ActualizarAccesible(int jugador);
-    void ComprobarMarco();
 
     MesaQt& mesa_;
     TForm2* form2_ = nullptr;
@@ -97,9 +94,6 @@ private:
     QHash<QString, QWidget*> controles_;
     MediaPlayer mediaPlayer1_, mediaPlayer2_, mediaPlayer3_;
     std::string errorArranque_;
-    bool centrada_ = false;
-    bool ajustando_ = false;
-    QMargins margenes_;
 };
 
 } // namespace poquer

@@ -3,6 +3,7 @@
 
 #include "controles.h"
 #include "informe.h"
+#include "marco.h"
 #include "mesa_qt.h"
 #include "tform1.h"
 
@@ -11,7 +12,6 @@
 #include "match/partida.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,7 +122,9 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
     });
     connect(Buscar<QWidget>(controles_, QStringLiteral("Button1")), SIGNAL(clicked()), this, SLOT(hide()));
 
+    // Placed at its stored place when first shown; nothing centres it.
     move(130, 70);
+    new AjusteMarco(this, TamanoExterior, [] { return QPoint(130, 70); });
     hide();
 }
 
@@ -182,42 +184,6 @@ void TForm2::ScrollBar1Change()
     etiqueta->setText(QStringLiteral("Jugadores: %1").arg(posicion));
     AjustarAnchoEtiqueta(etiqueta);
     NumJugadores = posicion;
-}
-
-bool TForm2::event(QEvent* evento)
-{
-    const bool resultado = QWidget::event(evento);
-    switch (evento->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-        ComprobarMarco();
-        break;
-    default:
-        break;
-    }
-    return resultado;
-}
-
-void TForm2::ComprobarMarco()
-{
-    // Fit the designed outer size once the frame is known; the place is the
-    // stored one, 130, 70, as long as the user has not moved the window.
-    if (ajustando_ || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-        return;
-    const QRect marco = frameGeometry(), cliente = geometry();
-    const QMargins margenes(cliente.left() - marco.left(), cliente.top() - marco.top(), marco.right() - cliente.right(),
-                            marco.bottom() - cliente.bottom());
-    if (colocada_ && margenes == margenes_)
-        return;
-    ajustando_ = true;
-    const bool primera = !colocada_;
-    colocada_ = true;
-    margenes_ = margenes;
-    AjustarTamanoExterior(this, TamanoExterior);
-    if (primera)
-        move(130, 70);
-    ajustando_ = false;
 }
 
 } // namespace poquer

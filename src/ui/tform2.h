@@ -3,7 +3,6 @@
 // The configuration window: game type, players, names, bet, sound and music.
 // Every change takes effect at once; the game type, the name boxes and the
 // music switch live only here and are read by the rules through the port.
-#include <QMargins>
 #include <QWidget>
 
 class QCheckBox;
@@ -31,21 +30,14 @@ public:
 
     static constexpr QSize TamanoExterior{385, 348};
 
-protected:
-    bool event(QEvent* evento) override;
-
 private:
     void EditChange(int jugador);
     void Edit5Change();
     void ScrollBar1Change();
-    void ComprobarMarco();
 
     MesaQt& mesa_;
     TForm1* form1_;
     QHash<QString, QWidget*> controles_;
-    bool colocada_ = false;
-    bool ajustando_ = false;
-    QMargins margenes_;
 };
 
 } // namespace poquer

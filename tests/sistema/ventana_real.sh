@@ -62,15 +62,6 @@ captura ayuda
 
 xdotool windowfocus --sync "$ventana"
 xdotool key --clearmodifiers alt+x
-for _ in $(seq 100); do
-    kill -0 "$pid_juego" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid_juego" 2>/dev/null; then
-    fallo "Alt+X no termina el programa"
-fi
-wait "$pid_juego"
-estado=$?
-pid_juego=""
-[ "$estado" = 0 ] || { cat "$trabajo/juego.log" >&2; fallo "el programa termina con estado $estado"; }
+esperar_fin_juego || fallo "Alt+X no termina el programa"
+[ "$estado_juego" = 0 ] || { cat "$trabajo/juego.log" >&2; fallo "el programa termina con estado $estado_juego"; }
 echo "ventana real correcta"

@@ -23,15 +23,16 @@ hay_ordenes() {
     done
 }
 
-# Starts Xvfb (extra arguments are passed on) and exports DISPLAY once the
-# server accepts connections. False, with its log on stderr, when it does not.
+# Starts Xvfb (extra arguments are passed on) with a screen of
+# $tamano_pantalla (1024x768 when unset) and exports DISPLAY once the server
+# accepts connections. False, with its log on stderr, when it does not.
 # The display number is drawn at random: X clients try the abstract socket
 # first, and where another server holds that name (a machine shared by
 # several users or containers) they would reach it instead of ours. Without
 # -noreset the server starts over each time its last client leaves, and a
 # client connecting meanwhile is refused.
 arrancar_xvfb() {
-    Xvfb ":$((100 + RANDOM % 800))" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" \
+    Xvfb ":$((100 + RANDOM % 800))" -displayfd 3 -screen 0 "${tamano_pantalla:-1024x768}x24" -nolisten tcp -noreset "$@" \
         3>"$trabajo/pantalla" 2>"$trabajo/xvfb.log" &
     pid_x=$!
     for _ in $(seq 100); do
@@ -44,6 +45,19 @@ arrancar_xvfb() {
     fi
     export DISPLAY=":$(head -n1 "$trabajo/pantalla")"
     unset QT_QPA_PLATFORM
+}
+
+# Waits up to 10 s for the game started as $pid_juego to end. True, with
+# its exit status in $estado_juego, once it has; false while it still runs.
+esperar_fin_juego() {
+    for _ in $(seq 100); do
+        kill -0 "$pid_juego" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid_juego" 2>/dev/null && return 1
+    wait "$pid_juego"
+    estado_juego=$?
+    pid_juego=""
 }
 
 # A fresh folder $trabajo/juego holding the media and the help of the source

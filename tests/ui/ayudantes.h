@@ -30,6 +30,19 @@ inline void PrintTo(const QString& texto, std::ostream* os)
 
 namespace poquer::prueba {
 
+// A caption as the player reads it: '&' only marks the next letter as the
+// mnemonic (underlined), and "&&" shows one '&'.
+inline QString TextoVisible(const QString& texto)
+{
+    QString visible;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] == u'&' && i + 1 < texto.size())
+            ++i;
+        visible += texto[i];
+    }
+    return visible;
+}
+
 // Answers every message box as soon as it is open, keeping its text and
 // caption. A repeating timer, started before the click that opens the box,
 // since the box's own loop is what runs it.

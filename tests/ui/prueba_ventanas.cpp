@@ -190,16 +190,28 @@ TEST_F(Ventanas, ArranqueComoLoVeElJugador)
     EXPECT_EQ(t->editTriggers(), QAbstractItemView::NoEditTriggers);
 
     // The menu: "Opciones" with its four commands and a separator, then
-    // "Ayuda" on the bar itself.
+    // "Ayuda" on the bar itself, as the player reads them, with the
+    // shortcuts shown beside them; and the mnemonic letters, Alt+letter on
+    // the bar and the letter alone in the open menu.
     QList<QAction*> barra = f.menuBar()->actions();
     ASSERT_EQ(barra.size(), 2);
-    EXPECT_EQ(barra[0]->text(), "Opciones");
+    EXPECT_EQ(TextoVisible(barra[0]->text()), "Opciones");
     EXPECT_EQ(barra[1]->objectName(), "Ayuda1");
-    QStringList opciones;
-    for (QAction* a : barra[0]->menu()->actions())
-        opciones << (a->isSeparator() ? QStringLiteral("-") : a->text() + u' ' + a->shortcut().toString());
+    EXPECT_EQ(TextoVisible(barra[1]->text()), "Ayuda");
+    QStringList opciones, letras;
+    for (QAction* a : barra[0]->menu()->actions()) {
+        opciones << (a->isSeparator() ? QStringLiteral("-") : TextoVisible(a->text()) + u' ' + a->shortcut().toString());
+        if (!a->isSeparator())
+            letras << QKeySequence::mnemonic(a->text()).toString();
+    }
     EXPECT_EQ(opciones, QStringList({"Jugar Ctrl+J", "Configurar Ctrl+C", "Cancelar Juego Actual ", "-", "Salir Alt+X"}));
+    EXPECT_EQ(letras, QStringList({"Alt+J", "Alt+C", "Alt+A", "Alt+S"})) << "four different letters";
     EXPECT_EQ(barra[1]->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(QKeySequence::mnemonic(barra[0]->text()), QKeySequence(Qt::ALT | Qt::Key_O));
+    EXPECT_EQ(QKeySequence::mnemonic(barra[1]->text()), QKeySequence(Qt::ALT | Qt::Key_Y));
+    // The bar's mnemonics are the only Alt+letter keys besides Alt+X.
+    for (QAction* a : barra)
+        EXPECT_FALSE(TForm1::EsAtajoDelMenu(QKeySequence::mnemonic(a->text())[0])) << a->text().toStdString();
 }
 
 TEST_F(Ventanas, LaVentanaDeConfiguracionComoSeConstruye)
