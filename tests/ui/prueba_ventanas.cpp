@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -554,8 +555,12 @@ TEST_F(Ventanas, ElMenuQueNoCabeSeAlcanzaPorSuBoton)
 // with a title, one without, and one with a check box.
 TEST_F(Ventanas, ElMarcoDeLosGruposEsElDeFusion)
 {
-    if (QApplication::style()->name().compare("fusion", Qt::CaseInsensitive) != 0)
-        GTEST_SKIP() << "the system's style is " << QApplication::style()->name().toStdString();
+    // The table's style is a proxy over the system's.
+    QStyle* sistema = QApplication::style();
+    if (auto* proxy = qobject_cast<QProxyStyle*>(sistema))
+        sistema = proxy->baseStyle();
+    if (sistema->name().compare("fusion", Qt::CaseInsensitive) != 0)
+        GTEST_SKIP() << "the system's style is " << sistema->name().toStdString();
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create("fusion"));
     ASSERT_NE(fusion, nullptr);
 
