@@ -6,23 +6,28 @@
 #include <array>
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 
 namespace poquer {
 
 template <typename T, int N>
 class Arreglo {
 public:
-    T& operator[](int i) { return datos_[Indice(i)]; }
-    const T& operator[](int i) const { return datos_[Indice(i)]; }
+    constexpr Arreglo() = default;
+    // The elements in order, the first at index 1.
+    constexpr explicit Arreglo(const std::array<T, N>& datos) : datos_(datos) {}
+
+    constexpr T& operator[](int i) { return datos_[Indice(i)]; }
+    constexpr const T& operator[](int i) const { return datos_[Indice(i)]; }
 
     static constexpr int Tamano() { return N; }
-    auto begin() { return datos_.begin(); }
-    auto end() { return datos_.end(); }
-    auto begin() const { return datos_.begin(); }
-    auto end() const { return datos_.end(); }
+    constexpr auto begin() { return datos_.begin(); }
+    constexpr auto end() { return datos_.end(); }
+    constexpr auto begin() const { return datos_.begin(); }
+    constexpr auto end() const { return datos_.end(); }
 
 private:
-    static std::size_t Indice(int i)
+    static constexpr std::size_t Indice(int i)
     {
         if (i < 1 || i > N)
             throw std::out_of_range("índice fuera de rango: " + std::to_string(i));

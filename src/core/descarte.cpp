@@ -7,7 +7,7 @@ namespace poquer {
 
 bool DescarteAutomatico(Mesa& mesa, std::int32_t jugador)
 {
-    Arreglo<std::int32_t, 4> puntos;
+    Arreglo<std::int32_t, NumAsientos> puntos;
     std::int32_t mejorOtro = 0;
     std::string caraPropia;
     std::string descripcion;
@@ -18,7 +18,7 @@ bool DescarteAutomatico(Mesa& mesa, std::int32_t jugador)
         if (i != jugador && puntos[i] > mejorOtro)
             mejorOtro = puntos[i];
         if (i == jugador)
-            caraPropia = descripcion.substr(descripcion.size() - 6);
+            caraPropia = descripcion.substr(descripcion.size() - LargoNombreJugada);
     }
 
     // The player count can be lowered in the configuration window while a
@@ -28,12 +28,12 @@ bool DescarteAutomatico(Mesa& mesa, std::int32_t jugador)
     // score to stand on and would keep the As whatever it holds.
     if (jugador < 1 || jugador > numJugadores) {
         puntos[jugador] = EvaluarJugada(jugador, descripcion);
-        caraPropia = descripcion.substr(descripcion.size() - 6);
+        caraPropia = descripcion.substr(descripcion.size() - LargoNombreJugada);
     }
 
     std::int32_t guardar = As;
-    for (int v = As; v <= Negro; ++v)
-        if (caraPropia == NombreCara[v]) {
+    for (int v = 1; v <= NumCaras; ++v)
+        if (caraPropia == TablaCaras[v].nombreJugada) {
             guardar = v;
             break;
         }
@@ -44,7 +44,7 @@ bool DescarteAutomatico(Mesa& mesa, std::int32_t jugador)
     if (puntos[jugador] - 90000 > mejorOtro)
         return false;
 
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= NumDados; ++k) {
         dado& d = jugadores[jugador].dados[k];
         if (d.valor != guardar) {
             d.marcado = true;

@@ -5,17 +5,6 @@
 
 namespace poquer {
 
-const Arreglo<const char*, 6> EtiquetaValor = [] {
-    Arreglo<const char*, 6> e;
-    e[1] = "As";
-    e[2] = "K";
-    e[3] = "Q";
-    e[4] = "J";
-    e[5] = "Rojo";
-    e[6] = "Negro";
-    return e;
-}();
-
 void ReiniciarEstado()
 {
     jugadores = {};
@@ -36,19 +25,19 @@ void ReiniciarEstado()
 
 void PonerNombresIniciales()
 {
-    for (int p = 1; p <= 4; ++p)
+    for (int p = 1; p <= NumAsientos; ++p)
         jugadores[p].nombre = "Jugador " + std::to_string(p);
     jugadores[1].nombre = "Sin Nombre";
 }
 
 void EnlazarImagenes()
 {
-    for (int p = 1; p <= 4; ++p)
-        for (int k = 1; k <= 5; ++k)
+    for (int p = 1; p <= NumAsientos; ++p)
+        for (int k = 1; k <= NumDados; ++k)
             jugadores[p].dados[k].imagen = 10 * p + k;
-    for (int v = 1; v <= 6; ++v) {
+    for (int v = 1; v <= NumCaras; ++v) {
         caras[v] = v;
-        carasMarcadas[v] = 6 + v;
+        carasMarcadas[v] = NumCaras + v;
     }
 }
 
@@ -59,14 +48,14 @@ void MostrarCara(Mesa& mesa, const dado& d, bool amarilla)
 
 void NuevaPartida(Mesa& mesa)
 {
-    for (int p = 1; p <= 4; ++p)
+    for (int p = 1; p <= NumAsientos; ++p)
         mesa.PonerVisible(EtiquetaDinero(p), true);
 
     NumDescarte = 1;
     mesa.PonerTexto(Etiqueta::LRonda, "Descarte " + std::to_string(NumDescarte - 1));
 
-    for (int p = 1; p <= 4; ++p) {
-        for (int k = 1; k <= 5; ++k) {
+    for (int p = 1; p <= NumAsientos; ++p) {
+        for (int k = 1; k <= NumDados; ++k) {
             dado& d = jugadores[p].dados[k];
             d.valor = mesa.CaraAleatoria();
             d.marcado = false;
@@ -75,7 +64,7 @@ void NuevaPartida(Mesa& mesa)
         jugadores[p].dinero = 100000;
     }
 
-    for (int p = 1; p <= 4; ++p)
+    for (int p = 1; p <= NumAsientos; ++p)
         mesa.PonerTexto(EtiquetaDinero(p), "$" + std::to_string(jugadores[p].dinero));
 }
 

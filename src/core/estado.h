@@ -5,6 +5,7 @@
 // the window handlers talk. Plain variables, one instance each, alive for the
 // whole process; every rule reads and writes them directly.
 #include "arreglo.h"
+#include "caras.h"
 
 #include <cstdint>
 #include <string>
@@ -12,10 +13,6 @@
 namespace poquer {
 
 class Mesa;
-
-// Faces: 1 As, 2 K, 3 Q, 4 J, 5 Rojo, 6 Negro. Lower is better; the worth in
-// scores is 7 minus the value.
-constexpr int As = 1, Rey = 2, Dama = 3, Valet = 4, Rojo = 5, Negro = 6;
 
 struct dado {
     std::int32_t valor = 1;
@@ -25,16 +22,16 @@ struct dado {
 
 struct jugador {
     std::string nombre;
-    Arreglo<dado, 5> dados;
+    Arreglo<dado, NumDados> dados;
     std::int32_t dinero = 0;
-    Arreglo<bool, 6> usados;
+    Arreglo<bool, NumCaras> usados;
 };
 
-inline Arreglo<jugador, 4> jugadores;
+inline Arreglo<jugador, NumAsientos> jugadores;
 
 // Face pictures by value: Image1..Image6 on grey, Image7..Image12 on yellow.
-inline Arreglo<int, 6> caras;
-inline Arreglo<int, 6> carasMarcadas;
+inline Arreglo<int, NumCaras> caras;
+inline Arreglo<int, NumCaras> carasMarcadas;
 
 // Settings, changed only by the configuration window.
 inline std::int32_t NumJugadores = 2;
@@ -50,9 +47,6 @@ inline bool Automatico = false;
 inline std::int32_t NumDescarte = 0;
 inline std::int32_t ValorElegido = 0;
 inline std::int32_t Aciertos = 0;
-
-// Short labels of the values on the scoreboard and the radio buttons.
-extern const Arreglo<const char*, 6> EtiquetaValor; // "As", "K", "Q", "J", "Rojo", "Negro"
 
 // Puts every variable back to its value at process start (names empty, dice
 // unbound). The program never needs it; tests start from it.

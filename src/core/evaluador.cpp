@@ -7,25 +7,7 @@
 
 namespace poquer {
 
-// Six characters each: the computer's discard reads the last six characters
-// of a description back into a face, so the blanks are part of the name.
-const Arreglo<const char*, 6> NombreCara = [] {
-    Arreglo<const char*, 6> n;
-    n[1] = "Ases  ";
-    n[2] = "Reyes ";
-    n[3] = "Reinas";
-    n[4] = "Jotas ";
-    n[5] = "Rojos ";
-    n[6] = "Negros";
-    return n;
-}();
-
 namespace {
-
-// The evaluator's own copy of the dice it rates, so that sorting never moves
-// the player's dice on the table. Only one evaluation runs at a time: it
-// never pumps, so no handler can start another inside it.
-Arreglo<dado, 5> copia;
 
 enum Categoria { Repoquer, Poquer, Full, Escalera, Trio, DoblePareja, Pareja, NumCategorias };
 
@@ -51,15 +33,23 @@ constexpr std::array<std::array<Categoria, 6>, 6> CategoriaPorForma = [] {
 
 // Every description there can be, made once: rating a hand then costs one
 // copy into the caller's string, which keeps its capacity from call to call.
-const std::array<std::array<std::string, 7>, NumCategorias> Descripciones = [] {
-    std::array<std::array<std::string, 7>, NumCategorias> d;
+const std::array<std::array<std::string, NumCaras + 1>, NumCategorias> Descripciones = [] {
+    std::array<std::array<std::string, NumCaras + 1>, NumCategorias> d;
     for (int c = 0; c < NumCategorias; ++c)
-        for (int v = As; v <= Negro; ++v) {
+        for (int v = 1; v <= NumCaras; ++v) {
             d[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] = TextoCategoria[static_cast<std::size_t>(c)];
             d[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] += " de ";
-            d[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] += NombreCara[v];
+            d[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] += TablaCaras[v].nombreJugada;
         }
     return d;
+}();
+
+// The face of each worth, to read the leading group's face back from its key.
+constexpr std::array<std::int32_t, 8> CaraDePuntos = [] {
+    std::array<std::int32_t, 8> c{};
+    for (int v = 1; v <= NumCaras; ++v)
+        c[static_cast<std::size_t>(TablaCaras[v].puntos)] = v;
+    return c;
 }();
 
 // Puts a before b when it belongs there; min and max compile to conditional
@@ -71,21 +61,6 @@ inline void Ordenar2(std::int32_t& a, std::int32_t& b, Antes antes)
     const std::int32_t y = antes(a, b) ? b : a;
     a = x;
     b = y;
-}
-
-// A sorting network for five values (nine exchanges).
-template <typename Antes>
-inline void Ordenar5(std::array<std::int32_t, 5>& v, Antes antes)
-{
-    Ordenar2(v[0], v[1], antes);
-    Ordenar2(v[3], v[4], antes);
-    Ordenar2(v[2], v[4], antes);
-    Ordenar2(v[2], v[3], antes);
-    Ordenar2(v[1], v[4], antes);
-    Ordenar2(v[0], v[3], antes);
-    Ordenar2(v[0], v[2], antes);
-    Ordenar2(v[1], v[3], antes);
-    Ordenar2(v[1], v[2], antes);
 }
 
 // A sorting network for six values (twelve exchanges).
@@ -110,31 +85,24 @@ inline void Ordenar6(std::array<std::int32_t, 6>& v, Antes antes)
 
 std::int32_t EvaluarJugada(std::int32_t jugador, std::string& descripcion)
 {
-    copia = jugadores[jugador].dados;
-
-    std::array<std::int32_t, 5> v;
+    const Arreglo<dado, NumDados>& dados = jugadores[jugador].dados;
+    std::array<std::int32_t, NumDados> v;
     bool fuera = false;
     #pragma GCC unroll 5
-    for (int k = 0; k < 5; ++k) {
-        v[static_cast<std::size_t>(k)] = copia[k + 1].valor;
-        fuera |= static_cast<std::uint32_t>(copia[k + 1].valor) - As > Negro - As;
+    for (int k = 0; k < NumDados; ++k) {
+        v[static_cast<std::size_t>(k)] = dados[k + 1].valor;
+        fuera |= static_cast<std::uint32_t>(dados[k + 1].valor) - 1 > NumCaras - 1;
     }
     if (fuera)
         throw std::out_of_range("cara de dado fuera de rango en el jugador " + std::to_string(jugador));
 
-    // Ascending, best face first. Any correct sort leaves the same order.
-    Ordenar5(v, [](std::int32_t a, std::int32_t b) { return a <= b; });
-    #pragma GCC unroll 5
-    for (int k = 0; k < 5; ++k)
-        copia[k + 1].valor = v[static_cast<std::size_t>(k)];
-
-    // The runs of equal sorted values become the groups. Each run is one
-    // face, so counting the dice of each face gives the same groups in the
-    // same ascending order of value, with no branch on the dice: four bits a
-    // face in one word.
+    // The groups of a hand are the runs of equal values once its dice are
+    // sorted. Each run is one face, so counting the dice of each face gives
+    // the same groups in the same ascending order of value, with no sort and
+    // no branch on the dice: four bits a face in one word.
     std::uint32_t cuentas = 0;
     #pragma GCC unroll 5
-    for (std::size_t k = 0; k < 5; ++k)
+    for (std::size_t k = 0; k < NumDados; ++k)
         cuentas += 1u << (4 * (v[k] - 1));
 
     // Largest groups first, and among groups of one size the better face
@@ -144,20 +112,20 @@ std::int32_t EvaluarJugada(std::int32_t jugador, std::string& descripcion)
     // go into one key so that the groups sort as plain numbers; a face with
     // no die gets key 0 (no dice, worth 0): it adds no points and sorts
     // behind every real group.
-    std::array<std::int32_t, 6> clave;
+    std::array<std::int32_t, NumCaras> clave;
     std::size_t numGrupos = 0;
     #pragma GCC unroll 6
-    for (std::int32_t cara = As; cara <= Negro; ++cara) {
+    for (std::int32_t cara = 1; cara <= NumCaras; ++cara) {
         const auto cuenta = static_cast<std::int32_t>((cuentas >> (4 * (cara - 1))) & 0xF);
         numGrupos += cuenta != 0;
-        clave[static_cast<std::size_t>(cara - 1)] = cuenta != 0 ? cuenta * 8 + (7 - cara) : 0;
+        clave[static_cast<std::size_t>(cara - 1)] = cuenta != 0 ? cuenta * 8 + TablaCaras[cara].puntos : 0;
     }
     Ordenar6(clave, [](std::int32_t a, std::int32_t b) { return a >= b; });
 
-    const std::int32_t caraPrimera = 7 - (clave[0] & 7);
+    const std::int32_t caraPrimera = CaraDePuntos[static_cast<std::size_t>(clave[0] & 7)];
     const Categoria categoria = CategoriaPorForma[numGrupos][static_cast<std::size_t>(clave[0] >> 3)];
 
-    // Worths are 1..6, so each group's points stay within its own decimal
+    // Worths are 1..7, so each group's points stay within its own decimal
     // digit and the score reads as rank, then the worths in group order.
     const std::int32_t puntos = BaseCategoria[categoria] + 10000 * (clave[0] & 7) + 1000 * (clave[1] & 7) +
                                 100 * (clave[2] & 7) + 10 * (clave[3] & 7) + (clave[4] & 7);

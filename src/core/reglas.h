@@ -3,7 +3,7 @@
 // The rules that need no animation: the dice-poker hand evaluator, the
 // settlement of a hand, the computer's discard, and La Ronda's re-roll rule,
 // choice of value and scoring.
-#include "arreglo.h"
+#include "caras.h"
 
 #include <cstdint>
 #include <string>
@@ -12,8 +12,9 @@ namespace poquer {
 
 class Mesa;
 
-// Face names of a hand's description, six characters each, blank-filled.
-extern const Arreglo<const char*, 6> NombreCara; // "Ases  ", "Reyes ", "Reinas", "Jotas ", "Rojos ", "Negros"
+// The La Ronda scoreboard: row 0 and column 0 are headers, rows 1..6 the
+// values, row 7 the totals; columns 1..4 the players.
+constexpr int FilaTotal = NumCaras + 1;
 
 // Rates the five dice of player `jugador` (1..4) as a dice-poker hand. Returns
 // the score (higher is better, six decimal digits: category rank, then the

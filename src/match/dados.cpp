@@ -16,7 +16,7 @@ constexpr int PausaFinalTirada = 200;
 
 bool TirarDados(Mesa& mesa, std::int32_t jugador)
 {
-    Arreglo<dado, 5>& dados = jugadores[jugador].dados;
+    Arreglo<dado, NumDados>& dados = jugadores[jugador].dados;
 
     bool alguno = false;
     for (const dado& d : dados)
@@ -32,7 +32,7 @@ bool TirarDados(Mesa& mesa, std::int32_t jugador)
     }
 
     for (int fotograma = 1; fotograma <= FotogramasTirada; ++fotograma) {
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= NumDados; ++k) {
             // Read the mark afresh: a click in the previous pump may have
             // stopped this die or sent it rolling.
             dado& d = dados[k];
@@ -54,9 +54,9 @@ bool TirarDados(Mesa& mesa, std::int32_t jugador)
 
 void MarcarTurno(Mesa& mesa, std::int32_t jugador)
 {
-    for (int p = 1; p <= 4; ++p)
+    for (int p = 1; p <= NumAsientos; ++p)
         mesa.PonerColor(EtiquetaNombre(p), Color::Negro);
-    if (jugador >= 1 && jugador <= 4)
+    if (jugador >= 1 && jugador <= NumAsientos)
         mesa.PonerColor(EtiquetaNombre(jugador), Color::Lima);
 }
 

@@ -17,20 +17,7 @@ namespace poquer {
 
 namespace {
 
-const Arreglo<const char*, 6> ClipValor = [] {
-    Arreglo<const char*, 6> c;
-    c[As] = "as.wav";
-    c[Rey] = "rey.wav";
-    c[Dama] = "dama.wav";
-    c[Valet] = "valet.wav";
-    c[Rojo] = "rojo.wav";
-    c[Negro] = "negro.wav";
-    return c;
-}();
-
-constexpr int filaTotal = 7;
-
-bool ValorValido(std::int32_t v) { return v >= 1 && v <= 6; }
+bool ValorValido(std::int32_t v) { return v >= 1 && v <= NumCaras; }
 
 // One re-roll: the dice that miss the value are thrown (all five when none
 // misses). False when the match was cancelled meanwhile.
@@ -64,9 +51,9 @@ bool JugarTurno(Mesa& mesa, std::int32_t p)
     // with no character at all is the computer; blanks are a name.
     Automatico = mesa.CajaNombre(p).empty();
 
-    for (int v = 1; v <= 6; ++v)
+    for (int v = 1; v <= NumCaras; ++v)
         mesa.Marcar(BotonValor(v), false);
-    for (int v = 1; v <= 6; ++v)
+    for (int v = 1; v <= NumCaras; ++v)
         mesa.Habilitar(BotonValor(v), true);
 
     if (Automatico) {
@@ -100,7 +87,7 @@ bool JugarTurno(Mesa& mesa, std::int32_t p)
 
 std::optional<std::int32_t> Total(Mesa& mesa, std::int32_t p)
 {
-    const std::string texto = mesa.Celda(p, filaTotal);
+    const std::string texto = mesa.Celda(p, FilaTotal);
     if (texto.empty())
         return std::nullopt;
     return TextoAEntero(texto);
@@ -111,19 +98,19 @@ std::optional<std::int32_t> Total(Mesa& mesa, std::int32_t p)
 void PrepararRonda(Mesa& mesa)
 {
     mesa.Habilitar(Control::Button3, false);
-    for (int p = 1; p <= 4; ++p)
+    for (int p = 1; p <= NumAsientos; ++p)
         mesa.PonerVisible(EtiquetaDinero(p), false);
     for (jugador& j : jugadores)
         for (bool& usado : j.usados)
             usado = false;
 
-    for (int fila = 0; fila <= filaTotal; ++fila)
-        for (int columna = 0; columna <= 4; ++columna)
+    for (int fila = 0; fila <= FilaTotal; ++fila)
+        for (int columna = 0; columna <= NumAsientos; ++columna)
             mesa.PonerCelda(columna, fila, "");
-    for (int v = 1; v <= 6; ++v)
-        mesa.PonerCelda(0, v, EtiquetaValor[v]);
-    mesa.PonerCelda(0, filaTotal, "TOTAL");
-    for (int p = 1; p <= 4; ++p)
+    for (int v = 1; v <= NumCaras; ++v)
+        mesa.PonerCelda(0, v, TablaCaras[v].etiqueta);
+    mesa.PonerCelda(0, FilaTotal, "TOTAL");
+    for (int p = 1; p <= NumAsientos; ++p)
         mesa.PonerCelda(p, 0, jugadores[p].nombre);
 }
 
@@ -131,7 +118,8 @@ void PartidaRonda(Mesa& mesa)
 {
     PrepararRonda(mesa);
 
-    for (int ronda = 1; ronda <= 6; ++ronda) {
+    // One round a value.
+    for (int ronda = 1; ronda <= NumCaras; ++ronda) {
         // Read once a round: a change of players made mid-round waits for
         // the next one.
         const std::int32_t n = NumJugadores;
@@ -154,14 +142,14 @@ void PartidaRonda(Mesa& mesa)
         }
     }
 
-    mesa.Mensaje("Ha ganado " + jugadores[ganador].nombre + " con " + mesa.Celda(ganador, filaTotal) + " puntos.");
+    mesa.Mensaje("Ha ganado " + jugadores[ganador].nombre + " con " + mesa.Celda(ganador, FilaTotal) + " puntos.");
     mesa.Habilitar(Control::Button3, false);
 }
 
 void Button3Click(Mesa& mesa)
 {
     const jugador& j = jugadores[JugadorActual];
-    for (int v = 1; v <= 6; ++v)
+    for (int v = 1; v <= NumCaras; ++v)
         if (mesa.Marcado(BotonValor(v)) && !j.usados[v])
             ValorElegido = v;
 
@@ -172,7 +160,7 @@ void Button3Click(Mesa& mesa)
     }
 
     mesa.Habilitar(Control::Button3, false);
-    for (int v = 1; v <= 6; ++v)
+    for (int v = 1; v <= NumCaras; ++v)
         mesa.Habilitar(BotonValor(v), false);
     TurnoHecho = true;
 }
@@ -182,7 +170,7 @@ void LocutarValor(Mesa& mesa, std::int32_t valor)
     // Abrir closes the clip still open from the last call, so every
     // announcement starts from its beginning. A missing clip throws and ends
     // the match through the caller's error report.
-    mesa.Abrir(Reproductor::MediaPlayer2, ClipValor[valor]);
+    mesa.Abrir(Reproductor::MediaPlayer2, TablaCaras[valor].locucion);
     mesa.Tocar(Reproductor::MediaPlayer2);
     mesa.Pausa(1300);
     mesa.Bombear();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "imagen_dado.h"
 
+#include "core/caras.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -22,7 +24,7 @@ namespace {
 // One renderer per picture for the whole program: the twenty dice share them.
 QSvgRenderer* Renderizador(int dibujo)
 {
-    static std::array<std::unique_ptr<QSvgRenderer>, 13> renderizadores;
+    static std::array<std::unique_ptr<QSvgRenderer>, 2 * NumCaras + 1> renderizadores;
     auto& r = renderizadores[static_cast<std::size_t>(dibujo)];
     IniciarDibujos();
     if (!r)
@@ -40,9 +42,9 @@ void IniciarDibujos()
 
 QString RutaDibujo(int dibujo)
 {
-    if (dibujo >= 7)
-        return QStringLiteral(":/dados/marcada%1.svg").arg(dibujo - 6);
-    return QStringLiteral(":/dados/cara%1.svg").arg(dibujo);
+    const bool marcado = dibujo > NumCaras;
+    const FichaCara& cara = TablaCaras[marcado ? dibujo - NumCaras : dibujo];
+    return QStringLiteral(":/dados/") + QString::fromLatin1(marcado ? cara.dibujoMarcado : cara.dibujo);
 }
 
 ImagenDado::ImagenDado(QWidget* padre) : QWidget(padre)
@@ -54,7 +56,7 @@ ImagenDado::ImagenDado(QWidget* padre) : QWidget(padre)
 
 void ImagenDado::PonerDibujo(int dibujo)
 {
-    if (dibujo < 0 || dibujo > 12)
+    if (dibujo < 0 || dibujo > 2 * NumCaras)
         dibujo = 0;
     if (dibujo == dibujo_)
         return;
@@ -77,13 +79,13 @@ void ImagenDado::paintEvent(QPaintEvent*)
     }
     // A picture missing from the build must not leave a hole in the table:
     // a plain die with the face's short name.
-    static const char* const corto[] = {"", "As", "K", "Q", "J", "10", "9"};
-    const int valor = dibujo_ > 6 ? dibujo_ - 6 : dibujo_;
+    const bool marcado = dibujo_ > NumCaras;
+    const FichaCara& cara = TablaCaras[marcado ? dibujo_ - NumCaras : dibujo_];
     pintor.setPen(Qt::black);
-    pintor.setBrush(dibujo_ > 6 ? QColor(255, 255, 0) : QColor(192, 192, 192));
+    pintor.setBrush(marcado ? QColor(255, 255, 0) : QColor(192, 192, 192));
     pintor.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    pintor.setPen(valor == 1 || valor == 2 || valor == 5 ? Qt::red : Qt::black);
-    pintor.drawText(rect(), Qt::AlignCenter, QString::fromLatin1(corto[valor]));
+    pintor.setPen(cara.rojo ? Qt::red : Qt::black);
+    pintor.drawText(rect(), Qt::AlignCenter, QString::fromLatin1(cara.simbolo));
 }
 
 void ImagenDado::mousePressEvent(QMouseEvent* evento)

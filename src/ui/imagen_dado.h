@@ -32,8 +32,8 @@ private:
     bool pulsando_ = false;
 };
 
-// Resource path of face picture 1..12: ":/dados/caraN.svg" on grey,
-// ":/dados/marcadaN.svg" on yellow.
+// Resource path of face picture 1..12, as the face table names it: 1..6 on
+// grey, 7..12 the same faces on yellow.
 QString RutaDibujo(int dibujo);
 
 // Makes sure the compiled-in pictures are registered (they live in a static

@@ -104,17 +104,17 @@ constexpr FichaControl FichasForm1[] = {
     {.tipo = Tipo::Grupo, .nombre = "GroupBox1", .padre = nullptr, .x = 80, .y = 48, .ancho = 393, .alto = 201,
      .texto = "La Ronda", .visible = false},
     {.tipo = Tipo::Radio, .nombre = "RadioButton1", .padre = "GroupBox1", .x = 328, .y = 32, .ancho = 41, .alto = 17,
-     .texto = "As", .consejo = ConsejoValor},
+     .texto = TablaCaras[1].etiqueta, .consejo = ConsejoValor},
     {.tipo = Tipo::Radio, .nombre = "RadioButton2", .padre = "GroupBox1", .x = 328, .y = 48, .ancho = 41, .alto = 17,
-     .texto = "K", .consejo = ConsejoValor},
+     .texto = TablaCaras[2].etiqueta, .consejo = ConsejoValor},
     {.tipo = Tipo::Radio, .nombre = "RadioButton3", .padre = "GroupBox1", .x = 328, .y = 64, .ancho = 41, .alto = 17,
-     .texto = "Q", .consejo = ConsejoValor},
+     .texto = TablaCaras[3].etiqueta, .consejo = ConsejoValor},
     {.tipo = Tipo::Radio, .nombre = "RadioButton4", .padre = "GroupBox1", .x = 328, .y = 80, .ancho = 41, .alto = 17,
-     .texto = "J", .consejo = ConsejoValor},
+     .texto = TablaCaras[4].etiqueta, .consejo = ConsejoValor},
     {.tipo = Tipo::Radio, .nombre = "RadioButton5", .padre = "GroupBox1", .x = 328, .y = 96, .ancho = 41, .alto = 17,
-     .texto = "Rojo", .consejo = ConsejoValor},
+     .texto = TablaCaras[5].etiqueta, .consejo = ConsejoValor},
     {.tipo = Tipo::Radio, .nombre = "RadioButton6", .padre = "GroupBox1", .x = 328, .y = 112, .ancho = 49, .alto = 17,
-     .texto = "Negro", .consejo = ConsejoValor},
+     .texto = TablaCaras[6].etiqueta, .consejo = ConsejoValor},
     {.tipo = Tipo::Rejilla, .nombre = "StringGrid1", .padre = "GroupBox1", .x = 8, .y = 16, .ancho = 313, .alto = 177,
      .consejo = ConsejoTablero},
     // Off until a person's La Ronda turn waits for it: enabled, it would let
@@ -123,8 +123,6 @@ constexpr FichaControl FichasForm1[] = {
     {.tipo = Tipo::Boton, .nombre = "Button3", .padre = "GroupBox1", .x = 328, .y = 144, .ancho = 57, .alto = 25,
      .texto = "Descarte", .habilitado = false},
 };
-
-constexpr std::array<const char*, 7> NombreCara = {"", "As", "Rey", "Dama", "Valet", "Rojo", "Negro"};
 
 const char* NombreControl(Control control)
 {
@@ -439,9 +437,9 @@ void TForm1::ActualizarAccesible(int jugador)
         ImagenDado* dado = Dado(10 * jugador + k);
         const int dibujo = dado->Dibujo();
         QString texto = QStringLiteral("%1, dado %2").arg(nombre).arg(k);
-        if (dibujo >= 1 && dibujo <= 12) {
-            texto += QStringLiteral(": ") + QString::fromLatin1(NombreCara[static_cast<std::size_t>((dibujo - 1) % 6 + 1)]);
-            if (dibujo > 6)
+        if (dibujo >= 1 && dibujo <= 2 * NumCaras) {
+            texto += QStringLiteral(": ") + QString::fromLatin1(TablaCaras[(dibujo - 1) % NumCaras + 1].nombre);
+            if (dibujo > NumCaras)
                 texto += QStringLiteral(", marcado");
         }
         dado->setAccessibleName(texto);

@@ -79,7 +79,7 @@ TEST(Estado, ValoresIniciales)
 
     const char* etiquetas[] = {"As", "K", "Q", "J", "Rojo", "Negro"};
     for (int v = 1; v <= 6; ++v)
-        EXPECT_STREQ(EtiquetaValor[v], etiquetas[v - 1]);
+        EXPECT_STREQ(TablaCaras[v].etiqueta, etiquetas[v - 1]);
     ReiniciarEstado();
 }
 

@@ -171,7 +171,7 @@ TEST_F(EvaluarTodas, CategoriasYSusLimites)
             if (cara == 0 || cuenta[static_cast<std::size_t>(c)] > cuenta[static_cast<std::size_t>(cara)])
                 cara = c;
 
-        ASSERT_EQ(v.descripcion, esperada + " de " + NombreCara[cara]);
+        ASSERT_EQ(v.descripcion, esperada + " de " + TablaCaras[cara].nombreJugada);
         Limites& l = categorias.at(esperada);
         EXPECT_EQ(v.puntos / 100000, l.rango) << v.descripcion;
         l.menor = std::min(l.menor, v.puntos);
@@ -243,8 +243,8 @@ TEST_F(EvaluarTodas, LaDescripcionAcabaEnUnNombreDeCaraDeSeisLetras)
 {
     std::set<std::string> nombres;
     for (int v = 1; v <= 6; ++v) {
-        nombres.insert(NombreCara[v]);
-        EXPECT_EQ(std::string(NombreCara[v]).size(), 6u);
+        nombres.insert(TablaCaras[v].nombreJugada);
+        EXPECT_EQ(std::string(TablaCaras[v].nombreJugada).size(), 6u);
     }
     for (const auto& v : *todas) {
         ASSERT_GE(v.descripcion.size(), 10u);
