@@ -34,7 +34,7 @@ void EnlazarImagenes()
 {
     for (int p = 1; p <= NumAsientos; ++p)
         for (int k = 1; k <= NumDados; ++k)
-            jugadores[p].dados[k].imagen = 10 * p + k;
+            jugadores[p].dados[k].imagen = ControlDado(p, k);
     for (int v = 1; v <= NumCaras; ++v) {
         caras[v] = v;
         carasMarcadas[v] = NumCaras + v;

@@ -7,7 +7,10 @@
 // that records what the game did and plays scripted human actions.
 //
 // Keep it narrow: it grows only when a rule needs something new of the world.
+#include "caras.h"
+
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace poquer {
@@ -42,9 +45,52 @@ enum class Reproductor {
     MediaPlayer3 = 3, // background music
 };
 
-inline Etiqueta EtiquetaNombre(int jugador) { return static_cast<Etiqueta>(static_cast<int>(Etiqueta::Label1) + jugador - 1); }
-inline Etiqueta EtiquetaDinero(int jugador) { return static_cast<Etiqueta>(static_cast<int>(Etiqueta::Label5) + jugador - 1); }
-inline Control BotonValor(int valor) { return static_cast<Control>(static_cast<int>(Control::RadioButton1) + valor - 1); }
+constexpr int NumEtiquetas = static_cast<int>(Etiqueta::lmesa) + 1;
+constexpr int NumControles = static_cast<int>(Control::RadioButton6) + 1;
+
+namespace detalle {
+
+inline int Comprobado(int numero, int maximo, const char* que)
+{
+    if (numero < 1 || numero > maximo)
+        throw std::out_of_range(std::string("no hay ") + que + " " + std::to_string(numero));
+    return numero;
+}
+
+} // namespace detalle
+
+// The controls of one player, die or value. Out of range is refused: the
+// arithmetic would land on another control (player 5's name is player 1's
+// money label).
+inline Etiqueta EtiquetaNombre(int jugador)
+{
+    return static_cast<Etiqueta>(static_cast<int>(Etiqueta::Label1) + detalle::Comprobado(jugador, NumAsientos, "jugador") - 1);
+}
+inline Etiqueta EtiquetaDinero(int jugador)
+{
+    return static_cast<Etiqueta>(static_cast<int>(Etiqueta::Label5) + detalle::Comprobado(jugador, NumAsientos, "jugador") - 1);
+}
+inline Control BotonValor(int valor)
+{
+    return static_cast<Control>(static_cast<int>(Control::RadioButton1) + detalle::Comprobado(valor, NumCaras, "valor") - 1);
+}
+
+// Die controls are numbered 10 * player + die: J11..J45 of the table.
+inline int ControlDado(int jugador, int dado)
+{
+    return 10 * detalle::Comprobado(jugador, NumAsientos, "jugador") + detalle::Comprobado(dado, NumDados, "dado");
+}
+struct PosicionDado {
+    int jugador;
+    int dado;
+};
+inline PosicionDado DadoDeControl(int control)
+{
+    const int jugador = control / 10, dado = control % 10;
+    if (jugador < 1 || jugador > NumAsientos || dado < 1 || dado > NumDados)
+        throw std::out_of_range("no hay dado " + std::to_string(control));
+    return {jugador, dado};
+}
 
 class Mesa {
 public:

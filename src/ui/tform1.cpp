@@ -166,9 +166,7 @@ int JugadorDeEtiqueta(Etiqueta etiqueta)
 // The die control of player p, die k, as its name is written on the table.
 QString NombreDado(int imagen)
 {
-    const int jugador = imagen / 10, numero = imagen % 10;
-    if (jugador < 1 || jugador > 4 || numero < 1 || numero > 5)
-        throw std::out_of_range("no hay dado " + std::to_string(imagen));
+    const auto [jugador, numero] = DadoDeControl(imagen);
     return QStringLiteral("%1%2%3").arg(QChar(imagen == 11 || jugador != 1 ? u'J' : u'j')).arg(jugador).arg(numero);
 }
 
@@ -427,7 +425,7 @@ void TForm1::MostrarDibujo(int imagen, int dibujo)
     ImagenDado* dado = Dado(imagen);
     // Copying the holder's picture, as the table was designed.
     dado->PonerDibujo(Imagen(dibujo)->Dibujo());
-    ActualizarAccesible(imagen / 10);
+    ActualizarAccesible(DadoDeControl(imagen).jugador);
 }
 
 void TForm1::ActualizarAccesible(int jugador)

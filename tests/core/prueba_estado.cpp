@@ -83,5 +83,34 @@ TEST(Estado, ValoresIniciales)
     ReiniciarEstado();
 }
 
+// The port's numbered controls stand in runs (names 1..4 then purses 1..4,
+// then LRonda; value buttons after the turn buttons): a player, value or die
+// out of range must be refused, not land on the neighbouring control.
+TEST(ControlesDelPuerto, CadaNumeroDentroDeSuRangoYNingunoFuera)
+{
+    EXPECT_EQ(EtiquetaNombre(1), Etiqueta::Label1);
+    EXPECT_EQ(EtiquetaNombre(4), Etiqueta::Label4);
+    EXPECT_EQ(EtiquetaDinero(1), Etiqueta::Label5);
+    EXPECT_EQ(EtiquetaDinero(4), Etiqueta::Label8);
+    EXPECT_EQ(BotonValor(1), Control::RadioButton1);
+    EXPECT_EQ(BotonValor(6), Control::RadioButton6);
+    EXPECT_EQ(ControlDado(1, 1), 11);
+    EXPECT_EQ(ControlDado(4, 5), 45);
+    EXPECT_EQ(DadoDeControl(23).jugador, 2);
+    EXPECT_EQ(DadoDeControl(23).dado, 3);
+
+    for (int fuera : {-1, 0, 5, 9}) {
+        EXPECT_THROW(EtiquetaNombre(fuera), std::out_of_range) << fuera;
+        EXPECT_THROW(EtiquetaDinero(fuera), std::out_of_range) << fuera;
+        EXPECT_THROW(ControlDado(fuera, 1), std::out_of_range) << fuera;
+    }
+    for (int fuera : {-1, 0, 7})
+        EXPECT_THROW(BotonValor(fuera), std::out_of_range) << fuera;
+    for (int fuera : {-1, 0, 6})
+        EXPECT_THROW(ControlDado(1, fuera), std::out_of_range) << fuera;
+    for (int fuera : {-11, 0, 10, 16, 20, 46, 51, 111})
+        EXPECT_THROW(DadoDeControl(fuera), std::out_of_range) << fuera;
+}
+
 } // namespace
 } // namespace poquer::prueba
