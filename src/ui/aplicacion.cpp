@@ -68,7 +68,7 @@ std::unique_ptr<Programa> Arrancar()
     programa->Form1 = std::make_unique<TForm1>(programa->mesa);
     programa->mesa.Enlazar(programa->Form1.get(), nullptr);
     PonerVentanaPrincipal(programa->Form1.get());
-    programa->Form2 = std::make_unique<TForm2>(programa->mesa, programa->Form1.get());
+    programa->Form2 = new TForm2(programa->mesa, programa->Form1.get());
 
     // AbrirAudio keeps SDL from taking SIGINT and SIGTERM for itself.
     std::string errorAudio;
@@ -80,8 +80,8 @@ std::unique_ptr<Programa> Arrancar()
     programa->Form1->AbrirMusicaInicial();
     programa->Form1->FormCreate();
 
-    programa->Form1->PonerForm2(programa->Form2.get());
-    programa->mesa.Enlazar(programa->Form1.get(), programa->Form2.get());
+    programa->Form1->PonerForm2(programa->Form2);
+    programa->mesa.Enlazar(programa->Form1.get(), programa->Form2);
 
     programa->errorArranque = errorAudio.empty() ? programa->Form1->ErrorArranque() : errorAudio;
     return programa;

@@ -16,7 +16,9 @@ class TForm2;
 struct Programa {
     MesaQt mesa;
     std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TForm2> Form2;
+    // Owned by Form1, as its child window: it stays above the table and goes
+    // with it.
+    TForm2* Form2 = nullptr;
     // The first failure of the audio device or the music at start-up, told
     // once after the main window shows; empty when the music plays.
     std::string errorArranque;

@@ -19,7 +19,9 @@ class TForm1;
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
-    // Built hidden; building it runs none of its handlers.
+    // Built hidden, as a window of its own that is a Qt child of `form1`:
+    // the main window owns it and deletes it. Building it runs none of its
+    // handlers.
     TForm2(MesaQt& mesa, TForm1* form1);
 
     QLineEdit* Edit(int numero) const; // 1..4 names, 5 the bet
