@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 
@@ -94,22 +95,13 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
     CheckBox(1)->setFocus();
 
     // Only now: building the window runs none of the handlers.
-    connect(RadioButton(1), &QRadioButton::toggled, this, [this](bool marcado) {
-        Atender([this, marcado] {
-            if (!marcado)
-                return;
-            form1_->PanelRonda()->hide();
-            form1_->PanelPoquer()->show();
+    for (const bool ronda : {false, true})
+        connect(RadioButton(ronda ? 2 : 1), &QRadioButton::toggled, this, [this, ronda](bool marcado) {
+            Atender([this, ronda, marcado] {
+                if (marcado)
+                    MostrarPanel(ronda);
+            });
         });
-    });
-    connect(RadioButton(2), &QRadioButton::toggled, this, [this](bool marcado) {
-        Atender([this, marcado] {
-            if (!marcado)
-                return;
-            form1_->PanelRonda()->show();
-            form1_->PanelPoquer()->hide();
-        });
-    });
     for (int n = 1; n <= 4; ++n)
         connect(Edit(n), &QLineEdit::textChanged, this, [this, n] { Atender([this, n] { EditChange(n); }); });
     connect(barra, &QScrollBar::valueChanged, this, [this] { Atender([this] { ScrollBar1Change(); }); });
@@ -120,7 +112,7 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
     connect(CheckBox(2), &QCheckBox::toggled, this, [this](bool marcada) {
         Atender([this, marcada] { CheckBox2Click(mesa_, marcada); });
     });
-    connect(Buscar<QWidget>(controles_, QStringLiteral("Button1")), SIGNAL(clicked()), this, SLOT(hide()));
+    connect(Buscar<QPushButton>(controles_, QStringLiteral("Button1")), &QPushButton::clicked, this, &QWidget::hide);
 
     // Placed at its stored place when first shown; nothing centres it.
     move(130, 70);
@@ -151,6 +143,12 @@ QScrollBar* TForm2::ScrollBar1() const
 QLabel* TForm2::Label(int numero) const
 {
     return Buscar<QLabel>(controles_, QStringLiteral("Label%1").arg(numero));
+}
+
+void TForm2::MostrarPanel(bool ronda)
+{
+    form1_->PanelRonda()->setVisible(ronda);
+    form1_->PanelPoquer()->setVisible(!ronda);
 }
 
 void TForm2::EditChange(int jugador)

@@ -33,6 +33,8 @@ public:
     static constexpr QSize TamanoExterior{385, 348};
 
 private:
+    // The game type's panel on the table: La Ronda's or dice poker's.
+    void MostrarPanel(bool ronda);
     void EditChange(int jugador);
     void Edit5Change();
     void ScrollBar1Change();
