@@ -67,11 +67,11 @@ MapaControles ConstruirControles(QWidget* cliente, std::span<const FichaControl>
         const QString texto = QString::fromUtf8(ficha.texto);
         QWidget* w = nullptr;
         switch (ficha.tipo) {
-        case Tipo::Dado:
-        case Tipo::Imagen:
+        case TipoControl::Dado:
+        case TipoControl::Imagen:
             w = new ImagenDado(padre);
             break;
-        case Tipo::Etiqueta: {
+        case TipoControl::Etiqueta: {
             auto* l = new QLabel(padre);
             l->setTextFormat(Qt::PlainText);
             l->setText(texto);
@@ -80,31 +80,31 @@ MapaControles ConstruirControles(QWidget* cliente, std::span<const FichaControl>
             w = l;
             break;
         }
-        case Tipo::Grupo:
+        case TipoControl::Grupo:
             w = new QGroupBox(TextoBoton(texto), padre);
             break;
-        case Tipo::Boton:
+        case TipoControl::Boton:
             w = new QPushButton(TextoBoton(texto), padre);
             break;
-        case Tipo::Radio: {
+        case TipoControl::Radio: {
             auto* r = new QRadioButton(TextoBoton(texto), padre);
             r->setChecked(ficha.marcado);
             w = r;
             break;
         }
-        case Tipo::Casilla: {
+        case TipoControl::Casilla: {
             auto* c = new QCheckBox(TextoBoton(texto), padre);
             c->setChecked(ficha.marcado);
             w = c;
             break;
         }
-        case Tipo::Caja:
+        case TipoControl::Caja:
             w = new QLineEdit(texto, padre);
             break;
-        case Tipo::Barra:
+        case TipoControl::Barra:
             w = new QScrollBar(Qt::Horizontal, padre);
             break;
-        case Tipo::Rejilla:
+        case TipoControl::Rejilla:
             w = new QTableWidget(padre);
             break;
         }
@@ -118,7 +118,7 @@ MapaControles ConstruirControles(QWidget* cliente, std::span<const FichaControl>
         }
         if (ficha.consejo)
             w->setToolTip(QString::fromUtf8(ficha.consejo));
-        if (ficha.ancho > 0 && (ficha.tipo == Tipo::Radio || ficha.tipo == Tipo::Casilla))
+        if (ficha.ancho > 0 && (ficha.tipo == TipoControl::Radio || ficha.tipo == TipoControl::Casilla))
             // This style's check marks are wider than the classic 13 px, so a
             // short box would clip its caption ("Rojo"): it grows to the right.
             w->setGeometry(ficha.x, ficha.y, std::max(ficha.ancho, w->sizeHint().width()), ficha.alto);
@@ -130,7 +130,7 @@ MapaControles ConstruirControles(QWidget* cliente, std::span<const FichaControl>
         }
         w->setEnabled(ficha.habilitado);
         // Hidden explicitly, so that showing the window leaves it hidden.
-        w->setVisible(ficha.visible && ficha.tipo != Tipo::Imagen);
+        w->setVisible(ficha.visible && ficha.tipo != TipoControl::Imagen);
         mapa.insert(w->objectName(), w);
     }
     return mapa;

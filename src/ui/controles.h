@@ -18,7 +18,7 @@ class QWidget;
 
 namespace poquer {
 
-enum class Tipo {
+enum class TipoControl {
     Dado,      // a die picture (ImagenDado)
     Imagen,    // a hidden face holder (ImagenDado, never shown)
     Etiqueta,  // QLabel, plain text
@@ -35,7 +35,7 @@ enum class Letra { Normal, Negrita13, Negrita19 };
 enum class Tinta { Sistema, Negro, Rojo };
 
 struct FichaControl {
-    Tipo tipo;
+    TipoControl tipo;
     const char* nombre;
     const char* padre; // nullptr: the window's client area
     int x, y;
