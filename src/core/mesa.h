@@ -50,7 +50,7 @@ constexpr int NumControles = static_cast<int>(Control::RadioButton6) + 1;
 
 namespace detalle {
 
-inline int Comprobado(int numero, int maximo, const char* que)
+constexpr int Comprobado(int numero, int maximo, const char* que)
 {
     if (numero < 1 || numero > maximo)
         throw std::out_of_range(std::string("no hay ") + que + " " + std::to_string(numero));
@@ -62,21 +62,21 @@ inline int Comprobado(int numero, int maximo, const char* que)
 // The controls of one player, die or value. Out of range is refused: the
 // arithmetic would land on another control (player 5's name is player 1's
 // money label).
-inline Etiqueta EtiquetaNombre(int jugador)
+constexpr Etiqueta EtiquetaNombre(int jugador)
 {
     return static_cast<Etiqueta>(static_cast<int>(Etiqueta::Label1) + detalle::Comprobado(jugador, NumAsientos, "jugador") - 1);
 }
-inline Etiqueta EtiquetaDinero(int jugador)
+constexpr Etiqueta EtiquetaDinero(int jugador)
 {
     return static_cast<Etiqueta>(static_cast<int>(Etiqueta::Label5) + detalle::Comprobado(jugador, NumAsientos, "jugador") - 1);
 }
-inline Control BotonValor(int valor)
+constexpr Control BotonValor(int valor)
 {
     return static_cast<Control>(static_cast<int>(Control::RadioButton1) + detalle::Comprobado(valor, NumCaras, "valor") - 1);
 }
 
 // Die controls are numbered 10 * player + die: J11..J45 of the table.
-inline int ControlDado(int jugador, int dado)
+constexpr int ControlDado(int jugador, int dado)
 {
     return 10 * detalle::Comprobado(jugador, NumAsientos, "jugador") + detalle::Comprobado(dado, NumDados, "dado");
 }
@@ -84,7 +84,7 @@ struct PosicionDado {
     int jugador;
     int dado;
 };
-inline PosicionDado DadoDeControl(int control)
+constexpr PosicionDado DadoDeControl(int control)
 {
     const int jugador = control / 10, dado = control % 10;
     if (jugador < 1 || jugador > NumAsientos || dado < 1 || dado > NumDados)

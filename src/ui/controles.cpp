@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -16,6 +17,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace poquer {
 
@@ -58,12 +61,15 @@ QPoint PosicionCentrada(QSize pantalla, QSize exterior)
     return {(pantalla.width() - exterior.width()) / 2, (pantalla.height() - exterior.height()) / 2};
 }
 
-MapaControles ConstruirControles(QWidget* cliente, std::span<const FichaControl> fichas)
+ControlesConstruidos ConstruirControles(QWidget* cliente, std::span<const FichaControl> fichas)
 {
-    MapaControles mapa;
+    ControlesConstruidos controles;
+    controles.reserve(fichas.size());
+    QHash<QString, QWidget*> porNombre;
     for (const FichaControl& ficha : fichas) {
-        QWidget* padre = ficha.padre ? mapa.value(QString::fromLatin1(ficha.padre)) : cliente;
-        Q_ASSERT(padre);
+        QWidget* padre = ficha.padre ? porNombre.value(QString::fromLatin1(ficha.padre)) : cliente;
+        if (!padre)
+            throw std::logic_error(std::string("el control ") + ficha.nombre + " viene antes que su padre");
         const QString texto = QString::fromUtf8(ficha.texto);
         QWidget* w = nullptr;
         switch (ficha.tipo) {
@@ -131,9 +137,10 @@ MapaControles ConstruirControles(QWidget* cliente, std::span<const FichaControl>
         w->setEnabled(ficha.habilitado);
         // Hidden explicitly, so that showing the window leaves it hidden.
         w->setVisible(ficha.visible && ficha.tipo != TipoControl::Imagen);
-        mapa.insert(w->objectName(), w);
+        porNombre.insert(w->objectName(), w);
+        controles.push_back(w);
     }
-    return mapa;
+    return controles;
 }
 
 } // namespace poquer

@@ -29,6 +29,8 @@
 
 #include <array>
 #include <exception>
+#include <stdexcept>
+#include <string_view>
 
 namespace poquer {
 
@@ -124,50 +126,51 @@ constexpr FichaControl FichasForm1[] = {
      .texto = "Descarte", .habilitado = false},
 };
 
-const char* NombreControl(Control control)
+static_assert(PadresAntes(FichasForm1));
+
+// The controls the port reaches, in the order of its enums.
+constexpr FilasControles<QLabel, NumEtiquetas> FilasEtiquetas = BuscarFilas<QLabel>(
+    FichasForm1, {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "LRonda", "lmesa"});
+constexpr FilasControles<QAbstractButton, NumControles> FilasBotones = BuscarFilas<QAbstractButton>(
+    FichasForm1, {"Button1", "Button2", "Button3", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
+                  "RadioButton5", "RadioButton6"});
+constexpr FilasControles<ImagenDado, NumAsientos * NumDados> FilasDados =
+    FilasDeTipo<ImagenDado, NumAsientos * NumDados>(FichasForm1, TipoControl::Dado);
+constexpr FilasControles<ImagenDado, 2 * NumCaras> FilasImagenes =
+    FilasDeTipo<ImagenDado, 2 * NumCaras>(FichasForm1, TipoControl::Imagen);
+constexpr FilasControles<QGroupBox, 2> FilasPaneles = BuscarFilas<QGroupBox>(FichasForm1, {"GroupBox2", "GroupBox1"});
+constexpr FilasControles<QTableWidget, 1> FilaTablero = BuscarFilas<QTableWidget>(FichasForm1, {"StringGrid1"});
+
+// The number a control's name ends in: 23 for "J23", 12 for "Image12".
+consteval int NumeroDelNombre(std::string_view nombre)
 {
-    switch (control) {
-    case Control::Button1: return "Button1";
-    case Control::Button2: return "Button2";
-    case Control::Button3: return "Button3";
-    case Control::RadioButton1: return "RadioButton1";
-    case Control::RadioButton2: return "RadioButton2";
-    case Control::RadioButton3: return "RadioButton3";
-    case Control::RadioButton4: return "RadioButton4";
-    case Control::RadioButton5: return "RadioButton5";
-    case Control::RadioButton6: return "RadioButton6";
-    }
-    throw std::invalid_argument("control desconocido");
+    int n = 0;
+    for (std::size_t i = nombre.find_first_of("0123456789"); i < nombre.size(); ++i)
+        n = 10 * n + (nombre[i] - '0');
+    return n;
 }
 
-const char* NombreEtiqueta(Etiqueta etiqueta)
+// The dice stand in the table player by player, die by die, each named after
+// its control number ("J11", "j12", ..., "J45"), and the face holders in
+// order, "Image1" to "Image12": the n-th of each kind is the n-th control.
+consteval bool DadosEImagenesEnOrden()
 {
-    switch (etiqueta) {
-    case Etiqueta::Label1: return "Label1";
-    case Etiqueta::Label2: return "Label2";
-    case Etiqueta::Label3: return "Label3";
-    case Etiqueta::Label4: return "Label4";
-    case Etiqueta::Label5: return "Label5";
-    case Etiqueta::Label6: return "Label6";
-    case Etiqueta::Label7: return "Label7";
-    case Etiqueta::Label8: return "Label8";
-    case Etiqueta::LRonda: return "LRonda";
-    case Etiqueta::lmesa: return "lmesa";
+    for (std::size_t i = 0; i < FilasDados.fila.size(); ++i) {
+        const int n = static_cast<int>(i);
+        if (NumeroDelNombre(FichasForm1[FilasDados.fila[i]].nombre) != ControlDado(n / NumDados + 1, n % NumDados + 1))
+            return false;
     }
-    throw std::invalid_argument("etiqueta desconocida");
+    for (std::size_t i = 0; i < FilasImagenes.fila.size(); ++i)
+        if (NumeroDelNombre(FichasForm1[FilasImagenes.fila[i]].nombre) != static_cast<int>(i) + 1)
+            return false;
+    return true;
 }
+static_assert(DadosEImagenesEnOrden());
 
 int JugadorDeEtiqueta(Etiqueta etiqueta)
 {
     const int n = static_cast<int>(etiqueta) - static_cast<int>(Etiqueta::Label1) + 1;
-    return n >= 1 && n <= 4 ? n : 0;
-}
-
-// The die control of player p, die k, as its name is written on the table.
-QString NombreDado(int imagen)
-{
-    const auto [jugador, numero] = DadoDeControl(imagen);
-    return QStringLiteral("%1%2%3").arg(QChar(imagen == 11 || jugador != 1 ? u'J' : u'j')).arg(jugador).arg(numero);
+    return n >= 1 && n <= NumAsientos ? n : 0;
 }
 
 } // namespace
@@ -193,38 +196,36 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
     cliente->setAutoFillBackground(true);
     setCentralWidget(cliente);
 
-    controles_ = ConstruirControles(cliente, FichasForm1);
-    panelPoquer_ = qobject_cast<QGroupBox*>(controles_.value(QStringLiteral("GroupBox2")));
-    panelRonda_ = qobject_cast<QGroupBox*>(controles_.value(QStringLiteral("GroupBox1")));
-    tablero_ = qobject_cast<QTableWidget*>(controles_.value(QStringLiteral("StringGrid1")));
+    const ControlesConstruidos controles = ConstruirControles(cliente, FichasForm1);
+    etiquetas_ = TomarControles(controles, FilasEtiquetas);
+    botones_ = TomarControles(controles, FilasBotones);
+    dados_ = TomarControles(controles, FilasDados);
+    imagenes_ = TomarControles(controles, FilasImagenes);
+    const auto paneles = TomarControles(controles, FilasPaneles);
+    panelPoquer_ = paneles[0];
+    panelRonda_ = paneles[1];
+    tablero_ = TomarControles(controles, FilaTablero)[0];
     ConstruirTablero();
     ConstruirMenu();
-    for (int n = 1; n <= 12; ++n)
+    for (int n = 1; n <= 2 * NumCaras; ++n)
         Imagen(n)->PonerDibujo(n);
 
-    for (int p = 1; p <= 4; ++p)
-        for (int k = 1; k <= 5; ++k) {
-            ImagenDado* dado = Dado(10 * p + k);
-            connect(dado, &ImagenDado::Pulsado, this, [this, dado] {
-                // The die's number is the last character of its name: j12,
-                // J22, J32 and J42 all stand for die 2.
-                Atender([this, dado] { J11Click(mesa_, dado->objectName().back().digitValue()); });
-            });
-        }
-    for (int p = 1; p <= 4; ++p)
+    for (int p = 1; p <= NumAsientos; ++p)
+        for (int k = 1; k <= NumDados; ++k)
+            // Die k of any seat is die k of the player whose turn it is.
+            connect(Dado(ControlDado(p, k)), &ImagenDado::Pulsado, this,
+                    [this, k] { Atender([this, k] { J11Click(mesa_, k); }); });
+    for (int p = 1; p <= NumAsientos; ++p)
         ActualizarAccesible(p);
 
     connect(ControlDe(Control::Button1), &QAbstractButton::clicked, this, [this] { Atender([this] { Button1Click(mesa_); }); });
     connect(ControlDe(Control::Button2), &QAbstractButton::clicked, this, [this] { Atender([this] { Button2Click(mesa_); }); });
     connect(ControlDe(Control::Button3), &QAbstractButton::clicked, this, [this] { Atender([this] { Button3Click(mesa_); }); });
 
-    const char* descripciones[][2] = {
-        {"Label5", "Dinero del jugador 1"}, {"Label6", "Dinero del jugador 2"},
-        {"Label7", "Dinero del jugador 3"}, {"Label8", "Dinero del jugador 4"},
-        {"LRonda", "Ronda de descarte"},    {"lmesa", "Dinero en la mesa"},
-    };
-    for (auto& [nombre, descripcion] : descripciones)
-        controles_.value(QString::fromLatin1(nombre))->setAccessibleDescription(QString::fromUtf8(descripcion));
+    for (int p = 1; p <= NumAsientos; ++p)
+        EtiquetaDe(EtiquetaDinero(p))->setAccessibleDescription(QStringLiteral("Dinero del jugador %1").arg(p));
+    EtiquetaDe(Etiqueta::LRonda)->setAccessibleDescription(QStringLiteral("Ronda de descarte"));
+    EtiquetaDe(Etiqueta::lmesa)->setAccessibleDescription(QStringLiteral("Dinero en la mesa"));
 
     // Focus order: in the poker panel "Me Planto" before "Descarte"; in La
     // Ronda the six values, the scoreboard, then "Descarte".
@@ -236,8 +237,8 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
     for (std::size_t i = 1; i < std::size(orden); ++i)
         setTabOrder(orden[i - 1], orden[i]);
 
-    mediaPlayer1_.SetFileName("dados.wav");
-    mediaPlayer3_.SetFileName("m1.mid");
+    MediaPlayerDe(Reproductor::MediaPlayer1).SetFileName("dados.wav");
+    MediaPlayerDe(Reproductor::MediaPlayer3).SetFileName("m1.mid");
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -350,7 +351,7 @@ void TForm1::Jugar()
 void TForm1::AbrirMusicaInicial()
 {
     try {
-        mediaPlayer3_.Open();
+        MediaPlayerDe(Reproductor::MediaPlayer3).Open();
     } catch (const std::exception& error) {
         AnotarErrorArranque(error.what());
     }
@@ -379,35 +380,30 @@ void TForm1::AnotarErrorArranque(const std::string& texto)
 
 QLabel* TForm1::EtiquetaDe(Etiqueta etiqueta) const
 {
-    return qobject_cast<QLabel*>(controles_.value(QString::fromLatin1(NombreEtiqueta(etiqueta))));
+    return etiquetas_.at(static_cast<std::size_t>(etiqueta));
 }
 
 QAbstractButton* TForm1::ControlDe(Control control) const
 {
-    return qobject_cast<QAbstractButton*>(controles_.value(QString::fromLatin1(NombreControl(control))));
+    return botones_.at(static_cast<std::size_t>(control));
 }
 
 ImagenDado* TForm1::Dado(int imagen) const
 {
-    return qobject_cast<ImagenDado*>(controles_.value(NombreDado(imagen)));
+    const auto [jugador, numero] = DadoDeControl(imagen);
+    return dados_[static_cast<std::size_t>((jugador - 1) * NumDados + numero - 1)];
 }
 
 ImagenDado* TForm1::Imagen(int numero) const
 {
-    auto* imagen = qobject_cast<ImagenDado*>(controles_.value(QStringLiteral("Image%1").arg(numero)));
-    if (!imagen)
+    if (numero < 1 || numero > 2 * NumCaras)
         throw std::out_of_range("no hay imagen " + std::to_string(numero));
-    return imagen;
+    return imagenes_[static_cast<std::size_t>(numero - 1)];
 }
 
 MediaPlayer& TForm1::MediaPlayerDe(Reproductor reproductor)
 {
-    switch (reproductor) {
-    case Reproductor::MediaPlayer1: return mediaPlayer1_;
-    case Reproductor::MediaPlayer2: return mediaPlayer2_;
-    case Reproductor::MediaPlayer3: return mediaPlayer3_;
-    }
-    throw std::invalid_argument("reproductor desconocido");
+    return reproductores_[static_cast<int>(reproductor)];
 }
 
 void TForm1::PonerTextoEtiqueta(Etiqueta etiqueta, const QString& texto)
@@ -431,8 +427,8 @@ void TForm1::MostrarDibujo(int imagen, int dibujo)
 void TForm1::ActualizarAccesible(int jugador)
 {
     const QString nombre = EtiquetaDe(EtiquetaNombre(jugador))->text();
-    for (int k = 1; k <= 5; ++k) {
-        ImagenDado* dado = Dado(10 * jugador + k);
+    for (int k = 1; k <= NumDados; ++k) {
+        ImagenDado* dado = Dado(ControlDado(jugador, k));
         const int dibujo = dado->Dibujo();
         QString texto = QStringLiteral("%1, dado %2").arg(nombre).arg(k);
         if (dibujo >= 1 && dibujo <= 2 * NumCaras) {

@@ -2,12 +2,13 @@
 #pragma once
 // The main window: the game table with its four seats, the two game panels,
 // the menu, the three invisible media players and the music timer.
+#include "core/arreglo.h"
 #include "core/mesa.h"
 #include "reproductor.h"
 
-#include <QHash>
 #include <QMainWindow>
 
+#include <array>
 #include <string>
 
 class QAction;
@@ -91,8 +92,12 @@ private:
     QTableWidget* tablero_ = nullptr;
     QTimer* timer1_ = nullptr;
     QAction* jugar1_ = nullptr;
-    QHash<QString, QWidget*> controles_;
-    MediaPlayer mediaPlayer1_, mediaPlayer2_, mediaPlayer3_;
+    // Typed pointers to the controls, taken from the table once built.
+    std::array<QLabel*, NumEtiquetas> etiquetas_{};
+    std::array<QAbstractButton*, NumControles> botones_{};
+    std::array<ImagenDado*, NumAsientos * NumDados> dados_{}; // player by player, die by die
+    std::array<ImagenDado*, 2 * NumCaras> imagenes_{};
+    Arreglo<MediaPlayer, 3> reproductores_; // by Reproductor
     std::string errorArranque_;
 };
 

@@ -54,14 +54,17 @@ constexpr FichaControl FichasForm2[] = {
     {TipoControl::Boton, "Button1", nullptr, 144, 280, 97, 33, "Cerrar"},
 };
 
-template <typename T>
-T* Buscar(const QHash<QString, QWidget*>& controles, const QString& nombre)
-{
-    auto* w = qobject_cast<T*>(controles.value(nombre));
-    if (!w)
-        throw std::out_of_range("no hay control " + nombre.toStdString());
-    return w;
-}
+static_assert(PadresAntes(FichasForm2));
+
+constexpr FilasControles<QLineEdit, 5> FilasEdit =
+    BuscarFilas<QLineEdit>(FichasForm2, {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"});
+constexpr FilasControles<QRadioButton, 2> FilasRadio =
+    BuscarFilas<QRadioButton>(FichasForm2, {"RadioButton1", "RadioButton2"});
+constexpr FilasControles<QCheckBox, 2> FilasCasillas = BuscarFilas<QCheckBox>(FichasForm2, {"CheckBox1", "CheckBox2"});
+constexpr FilasControles<QLabel, 7> FilasEtiquetas =
+    BuscarFilas<QLabel>(FichasForm2, {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7"});
+constexpr FilasControles<QScrollBar, 1> FilaBarra = BuscarFilas<QScrollBar>(FichasForm2, {"ScrollBar1"});
+constexpr FilasControles<QPushButton, 1> FilaCerrar = BuscarFilas<QPushButton>(FichasForm2, {"Button1"});
 
 } // namespace
 
@@ -70,7 +73,13 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Configuración."));
     setFont(LetraDeMesa(Letra::Normal));
-    controles_ = ConstruirControles(this, FichasForm2);
+    const ControlesConstruidos controles = ConstruirControles(this, FichasForm2);
+    edits_ = decltype(edits_)(TomarControles(controles, FilasEdit));
+    radios_ = decltype(radios_)(TomarControles(controles, FilasRadio));
+    casillas_ = decltype(casillas_)(TomarControles(controles, FilasCasillas));
+    etiquetas_ = decltype(etiquetas_)(TomarControles(controles, FilasEtiquetas));
+    barra_ = TomarControles(controles, FilaBarra)[0];
+    cerrar_ = TomarControles(controles, FilaCerrar)[0];
     Label(7)->setWordWrap(true);
 
     QScrollBar* barra = ScrollBar1();
@@ -88,7 +97,7 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
 
     // Focus order: "Sonido", "Cerrar", the bet, the game type, the names and
     // the number of players, "Música".
-    QWidget* orden[] = {CheckBox(1), controles_.value(QStringLiteral("Button1")), Edit(5), RadioButton(1), RadioButton(2),
+    QWidget* orden[] = {CheckBox(1), cerrar_, Edit(5), RadioButton(1), RadioButton(2),
                         Edit(1), Edit(2), Edit(3), Edit(4), barra, CheckBox(2)};
     for (std::size_t i = 1; i < std::size(orden); ++i)
         setTabOrder(orden[i - 1], orden[i]);
@@ -112,7 +121,7 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
     connect(CheckBox(2), &QCheckBox::toggled, this, [this](bool marcada) {
         Atender([this, marcada] { CheckBox2Click(mesa_, marcada); });
     });
-    connect(Buscar<QPushButton>(controles_, QStringLiteral("Button1")), &QPushButton::clicked, this, &QWidget::hide);
+    connect(cerrar_, &QPushButton::clicked, this, &QWidget::hide);
 
     // Placed at its stored place when first shown; nothing centres it.
     move(130, 70);
@@ -122,27 +131,27 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
 
 QLineEdit* TForm2::Edit(int numero) const
 {
-    return Buscar<QLineEdit>(controles_, QStringLiteral("Edit%1").arg(numero));
+    return edits_[numero];
 }
 
 QRadioButton* TForm2::RadioButton(int numero) const
 {
-    return Buscar<QRadioButton>(controles_, QStringLiteral("RadioButton%1").arg(numero));
+    return radios_[numero];
 }
 
 QCheckBox* TForm2::CheckBox(int numero) const
 {
-    return Buscar<QCheckBox>(controles_, QStringLiteral("CheckBox%1").arg(numero));
+    return casillas_[numero];
 }
 
 QScrollBar* TForm2::ScrollBar1() const
 {
-    return Buscar<QScrollBar>(controles_, QStringLiteral("ScrollBar1"));
+    return barra_;
 }
 
 QLabel* TForm2::Label(int numero) const
 {
-    return Buscar<QLabel>(controles_, QStringLiteral("Label%1").arg(numero));
+    return etiquetas_[numero];
 }
 
 void TForm2::MostrarPanel(bool ronda)

@@ -3,13 +3,16 @@
 // The configuration window: game type, players, names, bet, sound and music.
 // Every change takes effect at once; the game type, the name boxes and the
 // music switch live only here and are read by the rules through the port.
+#include "core/arreglo.h"
+
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QScrollBar;
-class QLabel;
 
 namespace poquer {
 
@@ -41,7 +44,13 @@ private:
 
     MesaQt& mesa_;
     TForm1* form1_;
-    QHash<QString, QWidget*> controles_;
+    // Typed pointers to the controls, taken from the table once built.
+    Arreglo<QLineEdit*, 5> edits_;
+    Arreglo<QRadioButton*, 2> radios_;
+    Arreglo<QCheckBox*, 2> casillas_;
+    Arreglo<QLabel*, 7> etiquetas_;
+    QScrollBar* barra_ = nullptr;
+    QPushButton* cerrar_ = nullptr;
 };
 
 } // namespace poquer

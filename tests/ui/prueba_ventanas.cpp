@@ -36,7 +36,9 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace poquer::prueba {
 namespace {
@@ -213,6 +215,60 @@ TEST_F(Ventanas, ArranqueComoLoVeElJugador)
     // The bar's mnemonics are the only Alt+letter keys besides Alt+X.
     for (QAction* a : barra)
         EXPECT_FALSE(TForm1::EsAtajoDelMenu(QKeySequence::mnemonic(a->text())[0])) << a->text().toStdString();
+}
+
+// The windows keep typed pointers to their controls, taken from their
+// tables by name: each enum value, number and die must reach the control of
+// that name, and a number out of range none.
+TEST_F(Ventanas, CadaControlTipadoEsElDeSuNombre)
+{
+    TForm1& f = Form1();
+    const std::pair<Etiqueta, const char*> etiquetas[] = {
+        {Etiqueta::Label1, "Label1"}, {Etiqueta::Label2, "Label2"}, {Etiqueta::Label3, "Label3"},
+        {Etiqueta::Label4, "Label4"}, {Etiqueta::Label5, "Label5"}, {Etiqueta::Label6, "Label6"},
+        {Etiqueta::Label7, "Label7"}, {Etiqueta::Label8, "Label8"}, {Etiqueta::LRonda, "LRonda"},
+        {Etiqueta::lmesa, "lmesa"}};
+    for (const auto& [etiqueta, nombre] : etiquetas)
+        EXPECT_EQ(f.EtiquetaDe(etiqueta)->objectName(), nombre);
+    const std::pair<Control, const char*> botones[] = {
+        {Control::Button1, "Button1"},           {Control::Button2, "Button2"},
+        {Control::Button3, "Button3"},           {Control::RadioButton1, "RadioButton1"},
+        {Control::RadioButton2, "RadioButton2"}, {Control::RadioButton3, "RadioButton3"},
+        {Control::RadioButton4, "RadioButton4"}, {Control::RadioButton5, "RadioButton5"},
+        {Control::RadioButton6, "RadioButton6"}};
+    for (const auto& [control, nombre] : botones)
+        EXPECT_EQ(f.ControlDe(control)->objectName(), nombre);
+    for (int p = 1; p <= 4; ++p)
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_EQ(f.Dado(10 * p + k)->objectName(), QStringLiteral("%1%2%3").arg(p == 1 && k > 1 ? "j" : "J").arg(p).arg(k));
+    for (int n = 1; n <= 12; ++n) {
+        EXPECT_EQ(f.Imagen(n)->objectName(), QStringLiteral("Image%1").arg(n));
+        EXPECT_EQ(f.Imagen(n)->Dibujo(), n);
+    }
+    EXPECT_EQ(f.PanelPoquer()->objectName(), "GroupBox2");
+    EXPECT_EQ(f.PanelRonda()->objectName(), "GroupBox1");
+    EXPECT_EQ(f.Tablero()->objectName(), "StringGrid1");
+    for (int fuera : {0, 10, 16, 20, 46, 51})
+        EXPECT_THROW(f.Dado(fuera), std::out_of_range) << fuera;
+    for (int fuera : {0, 13})
+        EXPECT_THROW(f.Imagen(fuera), std::out_of_range) << fuera;
+    EXPECT_THROW(f.MediaPlayerDe(static_cast<Reproductor>(4)), std::out_of_range);
+
+    TForm2& c = Form2();
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(c.Edit(n)->objectName(), QStringLiteral("Edit%1").arg(n));
+    for (int n = 1; n <= 2; ++n) {
+        EXPECT_EQ(c.RadioButton(n)->objectName(), QStringLiteral("RadioButton%1").arg(n));
+        EXPECT_EQ(c.CheckBox(n)->objectName(), QStringLiteral("CheckBox%1").arg(n));
+    }
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(c.Label(n)->objectName(), QStringLiteral("Label%1").arg(n));
+    EXPECT_EQ(c.ScrollBar1()->objectName(), "ScrollBar1");
+    EXPECT_THROW(c.Edit(0), std::out_of_range);
+    EXPECT_THROW(c.Edit(6), std::out_of_range);
+    EXPECT_THROW(c.RadioButton(3), std::out_of_range);
+    EXPECT_THROW(c.CheckBox(3), std::out_of_range);
+    EXPECT_THROW(c.Label(8), std::out_of_range);
 }
 
 TEST_F(Ventanas, LaVentanaDeConfiguracionComoSeConstruye)
