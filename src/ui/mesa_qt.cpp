@@ -108,7 +108,7 @@ bool MesaQt::Marcado(Control control)
 
 std::string MesaQt::CajaNombre(int jugador)
 {
-    if (jugador < 1 || jugador > 4)
+    if (jugador < 1 || jugador > NumAsientos)
         throw std::out_of_range("no hay caja de nombre " + std::to_string(jugador));
     return form2_->Edit(jugador)->text().toStdString();
 }

@@ -10,6 +10,7 @@
 #include "tform2.h"
 
 #include "core/estado.h"
+#include "core/reglas.h"
 #include "match/partida.h"
 
 #include <QAction>
@@ -261,8 +262,11 @@ void TForm1::ConstruirTablero()
     QPalette paleta = t->palette();
     paleta.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
     t->setPalette(paleta);
-    t->setRowCount(8);
-    t->setColumnCount(5);
+    // A header row, a row a value and the totals; a header column and a
+    // column a seat.
+    constexpr int filas = FilaTotal + 1, columnas = NumAsientos + 1;
+    t->setRowCount(filas);
+    t->setColumnCount(columnas);
     t->horizontalHeader()->hide();
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -280,14 +284,14 @@ void TForm1::ConstruirTablero()
     t->horizontalHeader()->setMinimumSectionSize(1);
     t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    const int anchos[] = {57, 57, 55, 57, 57};
-    for (int c = 0; c < 5; ++c)
+    constexpr int anchos[columnas] = {57, 57, 55, 57, 57};
+    for (int c = 0; c < columnas; ++c)
         t->setColumnWidth(c, anchos[c]);
-    for (int f = 0; f < 8; ++f)
+    for (int f = 0; f < filas; ++f)
         t->setRowHeight(f, 18);
     const QColor cabecera = palette().color(QPalette::Button);
-    for (int f = 0; f < 8; ++f)
-        for (int c = 0; c < 5; ++c) {
+    for (int f = 0; f < filas; ++f)
+        for (int c = 0; c < columnas; ++c) {
             auto* celda = new QTableWidgetItem;
             celda->setFlags(Qt::ItemIsEnabled);
             if (f == 0 || c == 0)

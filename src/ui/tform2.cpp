@@ -56,7 +56,8 @@ constexpr FichaControl FichasForm2[] = {
 
 static_assert(PadresAntes(FichasForm2));
 
-constexpr FilasControles<QLineEdit, 5> FilasEdit =
+// The name boxes of players 1..4, then the bet.
+constexpr FilasControles<QLineEdit, NumAsientos + 1> FilasEdit =
     BuscarFilas<QLineEdit>(FichasForm2, {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"});
 constexpr FilasControles<QRadioButton, 2> FilasRadio =
     BuscarFilas<QRadioButton>(FichasForm2, {"RadioButton1", "RadioButton2"});
@@ -91,7 +92,7 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
     barra->setFocusPolicy(Qt::StrongFocus);
     barra->setAccessibleName(QStringLiteral("Nº de Jugadores"));
 
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= NumAsientos; ++n)
         Edit(n)->setAccessibleName(QStringLiteral("Nombre del jugador %1").arg(n));
     Edit(5)->setAccessibleName(QStringLiteral("Cuantía de la Apuesta"));
 
@@ -111,7 +112,7 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
                     MostrarPanel(ronda);
             });
         });
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= NumAsientos; ++n)
         connect(Edit(n), &QLineEdit::textChanged, this, [this, n] { Atender([this, n] { EditChange(n); }); });
     connect(barra, &QScrollBar::valueChanged, this, [this] { Atender([this] { ScrollBar1Change(); }); });
     connect(Edit(5), &QLineEdit::textChanged, this, [this] { Atender([this] { Edit5Change(); }); });

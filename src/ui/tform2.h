@@ -4,6 +4,7 @@
 // Every change takes effect at once; the game type, the name boxes and the
 // music switch live only here and are read by the rules through the port.
 #include "core/arreglo.h"
+#include "core/caras.h"
 
 #include <QWidget>
 
@@ -45,7 +46,7 @@ private:
     MesaQt& mesa_;
     TForm1* form1_;
     // Typed pointers to the controls, taken from the table once built.
-    Arreglo<QLineEdit*, 5> edits_;
+    Arreglo<QLineEdit*, NumAsientos + 1> edits_;
     Arreglo<QRadioButton*, 2> radios_;
     Arreglo<QCheckBox*, 2> casillas_;
     Arreglo<QLabel*, 7> etiquetas_;
