@@ -44,6 +44,7 @@ enum class Reproductor {
     MediaPlayer2 = 2, // voice clips of La Ronda
     MediaPlayer3 = 3, // background music
 };
+constexpr int NumReproductores = static_cast<int>(Reproductor::MediaPlayer3);
 
 constexpr int NumEtiquetas = static_cast<int>(Etiqueta::lmesa) + 1;
 constexpr int NumControles = static_cast<int>(Control::RadioButton6) + 1;

@@ -97,7 +97,7 @@ private:
     std::array<QAbstractButton*, NumControles> botones_{};
     std::array<ImagenDado*, NumAsientos * NumDados> dados_{}; // player by player, die by die
     std::array<ImagenDado*, 2 * NumCaras> imagenes_{};
-    Arreglo<MediaPlayer, 3> reproductores_; // by Reproductor
+    Arreglo<MediaPlayer, NumReproductores> reproductores_; // by Reproductor
     std::string errorArranque_;
 };
 
