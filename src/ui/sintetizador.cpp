@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -20,8 +21,10 @@ namespace poquer {
 
 namespace {
 
-// Debian's own names for a General MIDI SoundFont, best first.
-const std::vector<std::string> kSoundFontsDebian = {
+// Debian's own names for a General MIDI SoundFont, best first. Plain
+// pointers, with nothing to destroy: the synth's state may first be made on
+// the audio thread while the program's static objects are torn down.
+constexpr const char* kSoundFontsDebian[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
     "/usr/share/sounds/sf2/default-GM.sf2",
     "/usr/share/sounds/sf3/default-GM.sf3",
@@ -72,7 +75,7 @@ using Synth = std::unique_ptr<fluid_synth_t, BorrarSynth>;
 
 // The synth and everything on it, for the whole program.
 struct EstadoSynth {
-    std::vector<std::string> soundFonts = kSoundFontsDebian;
+    std::vector<std::string> soundFonts{std::begin(kSoundFontsDebian), std::end(kSoundFontsDebian)};
 
     // The hook runs on the audio thread; this mutex serialises it with every
     // call of the program's thread that touches the tracks or their players.
@@ -447,7 +450,9 @@ void CerrarSintetizador()
 
 void FijarSoundFonts(std::vector<std::string> rutas)
 {
-    Estado().soundFonts = rutas.empty() ? kSoundFontsDebian : std::move(rutas);
+    if (rutas.empty())
+        rutas.assign(std::begin(kSoundFontsDebian), std::end(kSoundFontsDebian));
+    Estado().soundFonts = std::move(rutas);
 }
 
 } // namespace poquer
