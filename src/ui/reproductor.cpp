@@ -45,7 +45,7 @@ SDL_RWops* AbrirParaLeer(const std::string& ruta)
     return rw;
 }
 
-std::vector<unsigned char> LeerFichero(const std::string& ruta)
+std::vector<unsigned char> LeerFicheroEntero(const std::string& ruta)
 {
     SDL_RWops* rw = AbrirParaLeer(ruta);
     std::vector<unsigned char> datos;
@@ -149,7 +149,7 @@ void MediaPlayer::Open()
     AbrirAudio();
     const std::string ruta = RutaDatos(impl_->nombre);
     if (EsMidi(impl_->nombre)) {
-        impl_->pista = std::make_unique<PistaMidi>(ruta, LeerFichero(ruta));
+        impl_->pista = std::make_unique<PistaMidi>(ruta, LeerFicheroEntero(ruta));
         return;
     }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(AbrirParaLeer(ruta), 1);

@@ -607,7 +607,7 @@ void* AbrirFichero(const char* nombre)
 
 std::atomic<void (*)()> gObservadorDeLecturas{nullptr};
 
-int LeerFichero(void* destino, fluid_long_long_t cuantos, void* manejador)
+int LeerDelFichero(void* destino, fluid_long_long_t cuantos, void* manejador)
 {
     if (const auto observador = gObservadorDeLecturas.load())
         observador();
@@ -682,7 +682,7 @@ fluid_sfloader_t* CargadorRecortes(fluid_settings_t* ajustes)
     fluid_sfloader_t* cargador = new_fluid_defsfloader(ajustes);
     if (cargador == nullptr)
         return nullptr;
-    fluid_sfloader_set_callbacks(cargador, AbrirFichero, LeerFichero, BuscarEnFichero, PosicionEnFichero,
+    fluid_sfloader_set_callbacks(cargador, AbrirFichero, LeerDelFichero, BuscarEnFichero, PosicionEnFichero,
                                  CerrarFichero);
     return cargador;
 }
