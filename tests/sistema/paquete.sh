@@ -74,15 +74,6 @@ done
 echo "== el programa instalado =="
 arrancar_xvfb -noreset || fallo "Xvfb no arranca"
 
-# The visible window whose name is exactly $1.
-buscar() {
-    local w
-    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
-    done
-    return 1
-}
-
 # Fails if an error report (a box with the program's caption) opens within
 # $1 seconds.
 sin_informe() {
