@@ -72,7 +72,7 @@ done
 [ -f "$raiz/usr/share/doc/poquer/copyright" ] || fallo "no está el fichero copyright"
 
 echo "== el programa instalado =="
-arrancar_xvfb -noreset || fallo "Xvfb no arranca"
+arrancar_xvfb || fallo "Xvfb no arranca"
 
 # Fails if an error report (a box with the program's caption) opens within
 # $1 seconds.
