@@ -24,7 +24,8 @@ fallo() { echo "FALLO: $*" >&2; exit 1; }
 
 # Twice the size, for the large views of software centres: the dice are
 # drawn from SVG and the fonts scale, so the picture is as sharp as at 1.
-arrancar_xvfb -screen 0 1600x1200x24 || fallo "Xvfb no arranca"
+tamano_pantalla=1600x1200
+arrancar_xvfb || fallo "Xvfb no arranca"
 preparar_juego "$raiz" || fallo "faltan los medios"
 cd "$trabajo/juego" || exit 1
 SDL_AUDIODRIVER=dummy QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=xcb "$programa" >"$trabajo/juego.log" 2>&1 &
