@@ -11,7 +11,8 @@ libgtest-dev libgmock-dev libbenchmark-dev
 fonts-liberation2 fonts-dejavu-core
 xvfb xdotool x11-utils imagemagick openbox twm evilwm
 clang libclang-rt-14-dev
-desktop-file-utils appstream"
+desktop-file-utils appstream
+dpkg-dev debhelper lintian"
 
 faltan=""
 for p in $PAQUETES; do

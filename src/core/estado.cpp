@@ -64,8 +64,9 @@ void NuevaPartida(Mesa& mesa)
         jugadores[p].dinero = 100000;
     }
 
+    // '$', not "$": GCC 12 at -O3 warns falsely (-Wrestrict) on a one-letter literal + std::string.
     for (int p = 1; p <= NumAsientos; ++p)
-        mesa.PonerTexto(EtiquetaDinero(p), "$" + std::to_string(jugadores[p].dinero));
+        mesa.PonerTexto(EtiquetaDinero(p), '$' + std::to_string(jugadores[p].dinero));
 }
 
 } // namespace poquer

@@ -19,7 +19,8 @@ void AbrirPistaAleatoria(Mesa& mesa)
     const int n = mesa.CaraAleatoria();
     // A failed open throws with the device's text and leaves no track open;
     // the caller's error report shows it.
-    mesa.Abrir(musica, "m" + std::to_string(n) + ".mid");
+    // 'm', not "m": GCC 12 at -O3 warns falsely (-Wrestrict) on a one-letter literal + std::string.
+    mesa.Abrir(musica, 'm' + std::to_string(n) + ".mid");
     if (mesa.PuedeTocar(musica))
         mesa.Tocar(musica);
 }

@@ -22,7 +22,8 @@ void MostrarDescarte(Mesa& mesa)
 
 void MostrarDinero(Mesa& mesa, std::int32_t jugador)
 {
-    mesa.PonerTexto(EtiquetaDinero(jugador), "$" + std::to_string(jugadores[jugador].dinero));
+    // '$', not "$": GCC 12 at -O3 warns falsely (-Wrestrict) on a one-letter literal + std::string.
+    mesa.PonerTexto(EtiquetaDinero(jugador), '$' + std::to_string(jugadores[jugador].dinero));
 }
 
 void HabilitarBotones(Mesa& mesa, bool habilitados)

@@ -116,7 +116,7 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
         connect(Edit(n), &QLineEdit::textChanged, this, [this, n] { Atender([this, n] { EditChange(n); }); });
     connect(barra, &QScrollBar::valueChanged, this, [this] { Atender([this] { ScrollBar1Change(); }); });
     connect(Edit(5), &QLineEdit::textChanged, this, [this] { Atender([this] { Edit5Change(); }); });
-    connect(CheckBox(1), &QCheckBox::toggled, this, [this](bool marcada) {
+    connect(CheckBox(1), &QCheckBox::toggled, this, [](bool marcada) {
         Atender([marcada] { SonidoActivo = marcada; });
     });
     connect(CheckBox(2), &QCheckBox::toggled, this, [this](bool marcada) {

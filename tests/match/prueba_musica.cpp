@@ -82,7 +82,8 @@ TEST_F(Musica, AbrirPistaAleatoriaAbreLaPistaDelNumeroSacadoYLaToca)
     for (int n = 1; n <= 6; ++n) {
         mesa.caras = {n};
         AbrirPistaAleatoria(mesa);
-        const std::string fichero = "m" + std::to_string(n) + ".mid";
+        // 'm', not "m": GCC 12 at -O3 warns falsely (-Wrestrict) on a one-letter literal + std::string.
+        const std::string fichero = 'm' + std::to_string(n) + ".mid";
         EXPECT_EQ(mesa.Rep(musica).fichero, fichero);
         EXPECT_TRUE(mesa.Rep(musica).tocando) << fichero;
     }

@@ -65,16 +65,6 @@ arrancar() {
     [ -n "$ventana" ] || fallo "no aparece la ventana POQUER DE DADOS"
 }
 
-# The visible window whose name is exactly $1 (xdotool's own search knows
-# no case, and the boxes bear the main window's name in small letters).
-buscar() {
-    local w
-    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
-    done
-    return 1
-}
-
 esperar_ventana() {
     for _ in $(seq $(($2 * 10))); do
         buscar "$1" && return 0

@@ -2,7 +2,8 @@
 # Shared by the scripts that start the real program on a real X server
 # (tests/sistema and bench): a scratch folder removed on exit, an Xvfb that
 # picks a free display itself, and the game's media copied where the game
-# looks for them. Source it; it sets `trabajo`, `pid_x` and `pid_juego`.
+# looks for them, and windows found by their exact name. Source it; it sets
+# `trabajo`, `pid_x` and `pid_juego`.
 
 trabajo=$(mktemp -d)
 pid_x=""
@@ -21,6 +22,16 @@ hay_ordenes() {
     for orden in "$@"; do
         command -v "$orden" >/dev/null || { echo "sin $orden" >&2; return 1; }
     done
+}
+
+# The visible window whose name is exactly $1 (xdotool's own search knows
+# no case, and the boxes bear the main window's name in small letters).
+buscar() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
+    done
+    return 1
 }
 
 # Starts Xvfb (extra arguments are passed on) with a screen of

@@ -149,8 +149,9 @@ private:
             historia += "\n  " + h;
         for (int p = 1; p <= 4; ++p) {
             historia += "\n  dados de " + std::to_string(p) + ":";
+            // ' ', not " ": GCC 12 at -O3 warns falsely (-Wrestrict) on a one-letter literal + std::string.
             for (int k = 1; k <= 5; ++k)
-                historia += " " + std::to_string(jugadores[p].dados[k].valor) + (jugadores[p].dados[k].marcado ? "*" : "")
+                historia += ' ' + std::to_string(jugadores[p].dados[k].valor) + (jugadores[p].dados[k].marcado ? "*" : "")
                             + "/" + std::to_string(form1_.Dado(10 * p + k)->Dibujo());
         }
         ADD_FAILURE() << texto << "; " << Semilla() << "\núltimos pasos:" << historia;

@@ -476,7 +476,7 @@ TEST_F(Ventanas, UnaCajaDeMensajeBloqueaLosAtajos)
 {
     Activar(Form1());
     Contestador contestador;
-    contestador.alAbrirse = [this](QMessageBox* caja) {
+    contestador.alAbrirse = [](QMessageBox* caja) {
         QTest::keyClick(caja, Qt::Key_C, Qt::ControlModifier);
         QTest::keyClick(caja, Qt::Key_X, Qt::AltModifier);
     };
