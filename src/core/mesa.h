@@ -141,6 +141,16 @@ public:
 
     // Asks the application to end once the outermost handler has returned.
     virtual void PedirSalida() = 0;
+
+    // A person's turn now waits for them: the keyboard goes to that die
+    // control (10 * player + die) or to that control, unless they are busy in
+    // another of the program's windows.
+    virtual void EnfocarDado(int imagen) = 0;
+    virtual void Enfocar(Control control) = 0;
+
+    // Tells a screen reader what a player who sees the table has just seen
+    // happen. Nothing shows.
+    virtual void Anunciar(const std::string& texto) = 0;
 };
 
 } // namespace poquer

@@ -4,6 +4,8 @@
 #include "core/estado.h"
 #include "core/mesa.h"
 
+#include <string>
+
 namespace poquer {
 
 namespace {
@@ -12,7 +14,26 @@ constexpr int FotogramasTirada = 20;
 constexpr int PausaFotograma = 60;
 constexpr int PausaFinalTirada = 200;
 
+int tiradasEnCurso = 0;
+
+// What a player who sees the table reads off a seat's dice once they stop.
+std::string CarasDe(const jugador& j)
+{
+    std::string texto;
+    for (const dado& d : j.dados) {
+        if (!texto.empty())
+            texto += ", ";
+        texto += d.valor >= 1 && d.valor <= NumCaras ? TablaCaras[d.valor].nombre : "?";
+    }
+    return texto;
+}
+
 } // namespace
+
+bool TiradaEnCurso()
+{
+    return tiradasEnCurso > 0;
+}
 
 bool TirarDados(Mesa& mesa, std::int32_t jugador)
 {
@@ -31,6 +52,11 @@ bool TirarDados(Mesa& mesa, std::int32_t jugador)
         mesa.Tocar(Reproductor::MediaPlayer1);
     }
 
+    struct EnCurso {
+        EnCurso() { ++tiradasEnCurso; }
+        ~EnCurso() { --tiradasEnCurso; }
+    } enCurso;
+
     for (int fotograma = 1; fotograma <= FotogramasTirada; ++fotograma) {
         for (int k = 1; k <= NumDados; ++k) {
             // Read the mark afresh: a click in the previous pump may have
@@ -48,6 +74,7 @@ bool TirarDados(Mesa& mesa, std::int32_t jugador)
 
     for (dado& d : dados)
         d.marcado = false;
+    mesa.Anunciar(jugadores[jugador].nombre + ": " + CarasDe(jugadores[jugador]));
     mesa.Pausa(PausaFinalTirada);
     return true;
 }
@@ -56,8 +83,10 @@ void MarcarTurno(Mesa& mesa, std::int32_t jugador)
 {
     for (int p = 1; p <= NumAsientos; ++p)
         mesa.PonerColor(EtiquetaNombre(p), Color::Negro);
-    if (jugador >= 1 && jugador <= NumAsientos)
+    if (jugador >= 1 && jugador <= NumAsientos) {
         mesa.PonerColor(EtiquetaNombre(jugador), Color::Lima);
+        mesa.Anunciar("Turno de " + jugadores[jugador].nombre);
+    }
 }
 
 void J11Click(Mesa& mesa, int numeroDado)
@@ -73,6 +102,17 @@ void J11Click(Mesa& mesa, int numeroDado)
     dado& d = jugadores[JugadorActual].dados[numeroDado];
     d.marcado = !d.marcado;
     MostrarCara(mesa, d, d.marcado);
+}
+
+void J11KeyPress(Mesa& mesa, int imagen)
+{
+    // Stricter than a click: a key reaches only the seat it was pressed on,
+    // and a key held down or struck during the animation must not stop a
+    // rolling die or send another rolling.
+    const int jugador = imagen / 10, numero = imagen % 10;
+    if (jugador != JugadorActual || numero < 1 || numero > 5 || TiradaEnCurso())
+        return;
+    J11Click(mesa, numero);
 }
 
 } // namespace poquer

@@ -17,6 +17,11 @@ void MarcarTurno(Mesa& mesa, std::int32_t jugador);
 // A click on a die picture; `numeroDado` is the last character of the clicked
 // control's name (1..5).
 void J11Click(Mesa& mesa, int numeroDado);
+// Space or Enter on die control `imagen` (10 * player + die): the click's
+// handler, for a die of the player to move only and never while dice roll.
+void J11KeyPress(Mesa& mesa, int imagen);
+// True while TirarDados animates, nested calls included.
+bool TiradaEnCurso();
 
 // Dice poker.
 void PartidaPoquer(Mesa& mesa);

@@ -17,13 +17,39 @@ constexpr int PausaTrasComputadora = 1000;
 
 void MostrarDescarte(Mesa& mesa)
 {
-    mesa.PonerTexto(Etiqueta::LRonda, "Descarte " + std::to_string(Restar32(NumDescarte, 1)));
+    const std::string texto = "Descarte " + std::to_string(Restar32(NumDescarte, 1));
+    mesa.PonerTexto(Etiqueta::LRonda, texto);
+    mesa.Anunciar(texto);
 }
 
 void MostrarDinero(Mesa& mesa, std::int32_t jugador)
 {
     // '$', not "$": GCC 12 at -O3 warns falsely (-Wrestrict) on a one-letter literal + std::string.
-    mesa.PonerTexto(EtiquetaDinero(jugador), '$' + std::to_string(jugadores[jugador].dinero));
+    const std::string texto = '$' + std::to_string(jugadores[jugador].dinero);
+    mesa.PonerTexto(EtiquetaDinero(jugador), texto);
+    mesa.Anunciar("Dinero de " + jugadores[jugador].nombre + ": " + texto);
+}
+
+void MostrarBote(Mesa& mesa, std::int32_t bote)
+{
+    const std::string texto = std::to_string(bote);
+    mesa.PonerTexto(Etiqueta::lmesa, texto);
+    mesa.Anunciar("Dinero en la mesa: " + texto);
+}
+
+// The dice a computer has just marked, as a player who sees them turn yellow
+// reads them.
+std::string Descartados(const jugador& j)
+{
+    static const char* const nombres[] = {"", "As", "Rey", "Dama", "Valet", "Rojo", "Negro"};
+    std::string texto;
+    for (const dado& d : j.dados)
+        if (d.marcado) {
+            if (!texto.empty())
+                texto += ", ";
+            texto += d.valor >= 1 && d.valor <= 6 ? nombres[d.valor] : "?";
+        }
+    return texto;
 }
 
 void HabilitarBotones(Mesa& mesa, bool habilitados)
@@ -50,7 +76,7 @@ bool CobrarApuestas(Mesa& mesa, std::int32_t& bote)
         // any 32-bit value: the arithmetic wraps instead of overflowing.
         const std::int32_t apuesta = Apuesta;
         bote = Sumar32(bote, apuesta);
-        mesa.PonerTexto(Etiqueta::lmesa, std::to_string(bote));
+        MostrarBote(mesa, bote);
         jugador& j = jugadores[i];
         j.dinero = Restar32(j.dinero, apuesta);
         if (j.dinero < 0) {
@@ -98,6 +124,8 @@ bool TurnoDescarte(Mesa& mesa)
 
     if (Automatico) {
         if (DescarteAutomatico(mesa, JugadorActual)) {
+            if (const std::string dados = Descartados(jugadores[JugadorActual]); !dados.empty())
+                mesa.Anunciar(jugadores[JugadorActual].nombre + " descarta: " + dados);
             TirarDados(mesa, JugadorActual);
         } else {
             mesa.Mensaje("El jugador " + jugadores[JugadorActual].nombre + " se planta.");
@@ -108,6 +136,7 @@ bool TurnoDescarte(Mesa& mesa)
         mesa.Pausa(PausaTrasComputadora);
     } else {
         HabilitarBotones(mesa, true);
+        mesa.EnfocarDado(10 * JugadorActual + 1);
         TurnoHecho = false;
         // No time limit: the turn ends only through the buttons or a cancel,
         // both of which run in these pumps.

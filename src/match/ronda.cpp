@@ -58,12 +58,20 @@ bool JugarTurno(Mesa& mesa, std::int32_t p)
 
     if (Automatico) {
         ElegirValor(mesa);
+        if (ValorValido(ValorElegido))
+            mesa.Anunciar(jugadores[p].nombre + " elige " + EtiquetaValor[ValorElegido]);
         if (SonidoActivo)
             LocutarValor(mesa, ValorElegido);
         if (!Relanzar(mesa, p, 800) || !Relanzar(mesa, p, 800))
             return false;
     } else {
         mesa.Habilitar(Control::Button3, true);
+        // The keyboard starts on the first value still free.
+        for (int v = 1; v <= 6; ++v)
+            if (!jugadores[p].usados[v]) {
+                mesa.Enfocar(BotonValor(v));
+                break;
+            }
         ValorElegido = -1;
         TurnoHecho = false;
         // TurnoHecho alone is not enough: the dice-poker buttons set it too
@@ -82,6 +90,9 @@ bool JugarTurno(Mesa& mesa, std::int32_t p)
     }
 
     PuntuarTurno(mesa);
+    // The two cells just written, as a player who sees the board reads them.
+    mesa.Anunciar(jugadores[p].nombre + ", " + EtiquetaValor[ValorElegido] + ": " + mesa.Celda(p, ValorElegido) +
+                  " puntos. TOTAL: " + mesa.Celda(p, filaTotal));
     return true;
 }
 

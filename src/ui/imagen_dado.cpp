@@ -3,6 +3,7 @@
 
 #include "core/caras.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -102,6 +103,41 @@ void ImagenDado::mouseReleaseEvent(QMouseEvent* evento)
     evento->accept();
     if (clic)
         emit Pulsado();
+}
+
+} // namespace poquer
+
+namespace poquer {
+
+void ImagenDado::keyPressEvent(QKeyEvent* evento)
+{
+    const Qt::KeyboardModifiers mods =
+        evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods != Qt::NoModifier) {
+        QWidget::keyPressEvent(evento);
+        return;
+    }
+    switch (evento->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A held key is one press, as a held mouse button is one click.
+        if (!evento->isAutoRepeat())
+            emit Tecleado();
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        emit Flecha(1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        emit Flecha(-1);
+        break;
+    default:
+        QWidget::keyPressEvent(evento);
+        return;
+    }
+    evento->accept();
 }
 
 } // namespace poquer

@@ -16,16 +16,23 @@ public:
     // 0: no picture yet.
     void PonerDibujo(int dibujo);
     int Dibujo() const { return dibujo_; }
+    // Showing a yellow picture: marked to be thrown again.
+    bool Marcado() const { return dibujo_ > 6; }
 
     QSize sizeHint() const override { return {32, 32}; }
 
 signals:
     void Pulsado();
+    // Space or Enter while it has the keyboard, or its accessible action.
+    void Tecleado();
+    // An arrow key: the next die of the seat (+1) or the one before (-1).
+    void Flecha(int paso);
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     int dibujo_ = 0;

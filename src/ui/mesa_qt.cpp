@@ -51,6 +51,9 @@ void MesaQt::MostrarImagen(int imagen, int dibujo)
 
 void MesaQt::Bombear()
 {
+    // The keys dispatched now must find the dice of the player to move.
+    if (form1_)
+        form1_->SeguirTurno();
     QCoreApplication::processEvents();
 }
 
@@ -180,6 +183,25 @@ int MesaQt::CaraAleatoria()
 void MesaQt::PedirSalida()
 {
     PedirFinPrograma();
+}
+
+} // namespace poquer
+
+namespace poquer {
+
+void MesaQt::EnfocarDado(int imagen)
+{
+    form1_->EnfocarDado(imagen);
+}
+
+void MesaQt::Enfocar(Control control)
+{
+    form1_->EnfocarControl(form1_->ControlDe(control));
+}
+
+void MesaQt::Anunciar(const std::string& texto)
+{
+    form1_->Anunciar(QString::fromStdString(texto));
 }
 
 } // namespace poquer

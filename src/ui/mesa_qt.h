@@ -56,6 +56,10 @@ public:
 
     void PedirSalida() override;
 
+    void EnfocarDado(int imagen) override;
+    void Enfocar(Control control) override;
+    void Anunciar(const std::string& texto) override;
+
 private:
     TForm1* form1_ = nullptr;
     TForm2* form2_ = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tform1.h"
 
+#include "accesible.h"
 #include "ayuda.h"
 #include "controles.h"
 #include "imagen_dado.h"
@@ -13,6 +14,7 @@
 #include "core/reglas.h"
 #include "match/partida.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -178,6 +180,7 @@ int JugadorDeEtiqueta(Etiqueta etiqueta)
 
 TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
 {
+    IniciarAccesibilidad();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("POQUER DE DADOS"));
     setFont(LetraDeMesa(Letra::Normal));
@@ -212,10 +215,17 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
         Imagen(n)->PonerDibujo(n);
 
     for (int p = 1; p <= NumAsientos; ++p)
-        for (int k = 1; k <= NumDados; ++k)
+        for (int k = 1; k <= NumDados; ++k) {
+            ImagenDado* dado = Dado(ControlDado(p, k));
             // Die k of any seat is die k of the player whose turn it is.
-            connect(Dado(ControlDado(p, k)), &ImagenDado::Pulsado, this,
-                    [this, k] { Atender([this, k] { J11Click(mesa_, k); }); });
+            connect(dado, &ImagenDado::Pulsado, this, [this, k] { Atender([this, k] { J11Click(mesa_, k); }); });
+            const int imagen = ControlDado(p, k);
+            connect(dado, &ImagenDado::Tecleado, this, [this, imagen] { Atender([this, imagen] { J11KeyPress(mesa_, imagen); }); });
+            connect(dado, &ImagenDado::Flecha, this, [this, dado](int paso) { MoverFocoDado(dado, paso); });
+        }
+    marco_ = new MarcoFoco(cliente);
+    anunciador_ = new Anunciador(cliente);
+    connect(qApp, &QApplication::focusChanged, this, [this] { ActualizarMarcoFoco(); });
     for (int p = 1; p <= NumAsientos; ++p)
         ActualizarAccesible(p);
 
@@ -228,9 +238,12 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
     EtiquetaDe(Etiqueta::LRonda)->setAccessibleDescription(QStringLiteral("Ronda de descarte"));
     EtiquetaDe(Etiqueta::lmesa)->setAccessibleDescription(QStringLiteral("Dinero en la mesa"));
 
-    // Focus order: in the poker panel "Me Planto" before "Descarte"; in La
+    // Focus order: the dice of the player to move (the others take no
+    // focus), then in the poker panel "Me Planto" before "Descarte"; in La
     // Ronda the six values, the scoreboard, then "Descarte".
-    QWidget* orden[] = {ControlDe(Control::Button2), ControlDe(Control::Button1),
+    QWidget* orden[] = {Dado(11), Dado(12), Dado(13), Dado(14), Dado(15), Dado(21), Dado(22), Dado(23), Dado(24),
+                        Dado(25), Dado(31), Dado(32), Dado(33), Dado(34), Dado(35), Dado(41), Dado(42), Dado(43),
+                        Dado(44), Dado(45), ControlDe(Control::Button2), ControlDe(Control::Button1),
                         ControlDe(Control::RadioButton1), ControlDe(Control::RadioButton2),
                         ControlDe(Control::RadioButton3), ControlDe(Control::RadioButton4),
                         ControlDe(Control::RadioButton5), ControlDe(Control::RadioButton6),
@@ -423,9 +436,16 @@ void TForm1::PonerTextoEtiqueta(Etiqueta etiqueta, const QString& texto)
 void TForm1::MostrarDibujo(int imagen, int dibujo)
 {
     ImagenDado* dado = Dado(imagen);
+    const bool marcado = dado->Marcado();
     // Copying the holder's picture, as the table was designed.
     dado->PonerDibujo(Imagen(dibujo)->Dibujo());
     ActualizarAccesible(DadoDeControl(imagen).jugador);
+    if (dado->Marcado() != marcado && QAccessible::isActive()) {
+        QAccessible::State cambio;
+        cambio.checked = true;
+        QAccessibleStateChangeEvent evento(dado, cambio);
+        QAccessible::updateAccessibility(&evento);
+    }
 }
 
 void TForm1::ActualizarAccesible(int jugador)
@@ -442,6 +462,65 @@ void TForm1::ActualizarAccesible(int jugador)
         }
         dado->setAccessibleName(texto);
     }
+}
+
+void TForm1::SeguirTurno()
+{
+    const int asiento = JugadorActual >= 1 && JugadorActual <= 4 ? JugadorActual : 0;
+    if (asiento == asientoTeclado_)
+        return;
+    asientoTeclado_ = asiento;
+    for (int p = 1; p <= 4; ++p)
+        for (int k = 1; k <= 5; ++k)
+            // Tab only: a click must not move the keyboard, nor show a
+            // frame, to a player who uses the mouse.
+            Dado(10 * p + k)->setFocusPolicy(p == asiento ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TForm1::EnfocarDado(int imagen)
+{
+    SeguirTurno();
+    Enfocar(Dado(imagen));
+}
+
+void TForm1::EnfocarControl(QWidget* control)
+{
+    Enfocar(control);
+}
+
+void TForm1::Enfocar(QWidget* control)
+{
+    // While another window of the program is active (the player typing a
+    // name in the configuration window) the focus only waits in this window
+    // for its return.
+    if (!control->isVisible() || !control->isEnabled())
+        return;
+    if (teclado_ && isActiveWindow())
+        // The style shows its own focus cues once the keyboard is in use.
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::MoverFocoDado(ImagenDado* dado, int paso)
+{
+    const int imagen = dado->objectName().right(2).toInt();
+    const int jugador = imagen / 10;
+    if (jugador != asientoTeclado_)
+        return;
+    // Round the seat's five dice, as radio buttons go round their group.
+    const int k = (imagen % 10 - 1 + paso + 5) % 5 + 1;
+    Dado(10 * jugador + k)->setFocus(paso > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void TForm1::ActualizarMarcoFoco()
+{
+    auto* dado = qobject_cast<ImagenDado*>(QApplication::focusWidget());
+    marco_->Rodear(teclado_ && dado && dado->window() == this && dado->isVisible() ? dado : nullptr);
+}
+
+void TForm1::Anunciar(const QString& texto)
+{
+    anunciador_->Anunciar(texto);
 }
 
 bool TForm1::EsAtajoDelMenu(QKeyCombination tecla)
@@ -461,6 +540,14 @@ bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
         EsAtajoDelMenu(static_cast<QKeyEvent*>(evento)->keyCombination())) {
         evento->ignore();
         return true;
+    }
+    if ((evento->type() == QEvent::KeyPress || evento->type() == QEvent::MouseButtonPress) && objeto->isWidgetType() &&
+        static_cast<QWidget*>(objeto)->window() == this) {
+        const bool teclado = evento->type() == QEvent::KeyPress;
+        if (teclado != teclado_) {
+            teclado_ = teclado;
+            ActualizarMarcoFoco();
+        }
     }
     return QMainWindow::eventFilter(objeto, evento);
 }

@@ -20,7 +20,9 @@ class QTimer;
 
 namespace poquer {
 
+class Anunciador;
 class ImagenDado;
+class MarcoFoco;
 class MesaQt;
 class TForm2;
 
@@ -65,6 +67,18 @@ public:
     // Shows face picture `dibujo` (1..12) on die control `imagen` (11..45).
     void MostrarDibujo(int imagen, int dibujo);
 
+    // The keyboard follows the turn: only the dice of the player to move
+    // take it, in order. Called at every pump, before events are dispatched.
+    void SeguirTurno();
+    // A person's turn waits: the keyboard goes there, unless the player is
+    // busy in another of the program's windows.
+    void EnfocarDado(int imagen);
+    void EnfocarControl(QWidget* control);
+    // What a screen reader says of the table's events.
+    void Anunciar(const QString& texto);
+    Anunciador* Anuncios() const { return anunciador_; }
+    MarcoFoco* Marco() const { return marco_; }
+
     // The menu's keys: Ctrl+J, Ctrl+C, Alt+X, F1.
     static bool EsAtajoDelMenu(QKeyCombination tecla);
 
@@ -84,6 +98,9 @@ private:
     void ConstruirTablero();
     void Jugar();
     void ActualizarAccesible(int jugador);
+    void Enfocar(QWidget* control);
+    void MoverFocoDado(ImagenDado* dado, int paso);
+    void ActualizarMarcoFoco();
 
     MesaQt& mesa_;
     TForm2* form2_ = nullptr;
@@ -98,6 +115,12 @@ private:
     std::array<ImagenDado*, NumAsientos * NumDados> dados_{}; // player by player, die by die
     std::array<ImagenDado*, 2 * NumCaras> imagenes_{};
     Arreglo<MediaPlayer, NumReproductores> reproductores_; // by Reproductor
+    MarcoFoco* marco_ = nullptr;
+    Anunciador* anunciador_ = nullptr;
+    // The last input to this window was a key: the focus frame shows only
+    // then, so a player who uses the mouse sees the table as it always was.
+    bool teclado_ = false;
+    int asientoTeclado_ = 0;
     std::string errorArranque_;
 };
 

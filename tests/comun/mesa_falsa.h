@@ -8,6 +8,10 @@
 // any, then from a seeded generator. `alBombear` actions run, one per pump,
 // in order: each returns true when it is done, false to be tried again at the
 // next pump. `alMensaje` runs while a message box "is open".
+//
+// What a screen reader would say is kept apart from `registro`: `anuncios`
+// holds the announcements, `oido` the announcements and message boxes in the
+// order a blind player hears them, and `focos` every move of the keyboard.
 #include "core/mesa.h"
 
 #include <array>
@@ -37,6 +41,9 @@ public:
     std::array<std::array<std::string, 8>, 5> celdas{}; // [columna][fila]
     int bombeos = 0;
     bool salidaPedida = false;
+    std::vector<std::string> anuncios;
+    std::vector<std::string> oido;
+    std::vector<std::string> focos; // "dado 11", "control 3"
 
     // What the configuration window holds.
     std::array<std::string, 5> cajas{"", "Sin Nombre", "", "", ""}; // [1..4]
@@ -87,6 +94,7 @@ public:
     void Mensaje(const std::string& texto) override
     {
         mensajes.push_back(texto);
+        oido.push_back(texto);
         Anotar("mensaje " + texto);
         if (alMensaje)
             alMensaje(*this, texto);
@@ -171,6 +179,14 @@ public:
         Anotar("salir");
     }
 
+    void EnfocarDado(int imagen) override { focos.push_back("dado " + std::to_string(imagen)); }
+    void Enfocar(Control c) override { focos.push_back("control " + std::to_string(static_cast<int>(c))); }
+    void Anunciar(const std::string& texto) override
+    {
+        anuncios.push_back(texto);
+        oido.push_back(texto);
+    }
+
     // Helpers for tests.
     EstadoReproductor& Rep(Reproductor r) { return reproductores.at(static_cast<std::size_t>(r)); }
     int Pausas(int ms) const
@@ -185,6 +201,9 @@ public:
         registro.clear();
         pausas.clear();
         mensajes.clear();
+        anuncios.clear();
+        oido.clear();
+        focos.clear();
     }
 
 private:

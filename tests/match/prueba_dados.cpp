@@ -211,5 +211,82 @@ TEST_F(Dados, ClicIgnoradoEnTurnoAutomaticoYAvisadoEnLaRonda)
     EXPECT_TRUE(mesa.imagenes.empty());
 }
 
+TEST_F(Dados, LaTeclaSigueLasReglasDelClicYSoloEnElAsientoQueJuega)
+{
+    // Space or Enter on a die goes through the click's handler, but only
+    // for a die of the player to move, and never while dice roll.
+    struct Caso {
+        const char* que;
+        int imagen;
+        bool automatico;
+        bool ronda;
+        bool marca;
+        const char* mensaje;
+    } casos[] = {
+        {"a die of the player to move", 23, false, false, true, nullptr},
+        {"a die of another seat", 13, false, false, false, nullptr},
+        {"a computer's turn", 23, true, false, false, nullptr},
+        {"La Ronda", 23, false, true, false, "El descarte es Automático. Seleccione el VALOR por el que apuesta."},
+        {"no such die", 26, false, false, false, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        SetUp();
+        MesaFalsa m;
+        m.ronda = c.ronda;
+        JugadorActual = 2;
+        Automatico = c.automatico;
+        J11KeyPress(m, c.imagen);
+        EXPECT_EQ(jugadores[2].dados[3].marcado, c.marca);
+        EXPECT_FALSE(jugadores[1].dados[3].marcado);
+        EXPECT_EQ(m.mensajes, c.mensaje ? std::vector<std::string>{c.mensaje} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(Dados, UnaTeclaDuranteLaTiradaNoHaceNada)
+{
+    // A click in a roll's pump stops a die (above); a key does nothing, nor
+    // does it after the roll has ended in the same pump's reach.
+    JugadorActual = 1;
+    jugadores[1].dados[2].marcado = true;
+    bool enCurso = false;
+    mesa.alBombear.push_back([&](MesaFalsa& m) {
+        enCurso = TiradaEnCurso();
+        J11KeyPress(m, 12);
+        J11KeyPress(m, 15);
+        return true;
+    });
+
+    EXPECT_TRUE(TirarDados(mesa, 1));
+
+    EXPECT_TRUE(enCurso);
+    EXPECT_FALSE(TiradaEnCurso());
+    EXPECT_EQ(Contar(mesa.registro, "imagen 15 " + std::to_string(carasMarcadas[jugadores[1].dados[5].valor])), 0);
+    for (const dado& d : jugadores[1].dados)
+        EXPECT_FALSE(d.marcado);
+    // The roll went its twenty frames: die 2 was not stopped.
+    EXPECT_EQ(mesa.Pausas(60), 20);
+    EXPECT_EQ(mesa.bombeos, 20);
+}
+
+TEST_F(Dados, ElTurnoYLaTiradaSeAnuncian)
+{
+    // What a sighted player sees: the name lit, then the faces once they
+    // stop, in the words of the dice's own accessible names.
+    PonerCaras(2, {6, 6, 6, 6, 6});
+    jugadores[2].dados[2].marcado = true;
+    jugadores[2].dados[4].marcado = true;
+    Guion(mesa, Tirada({1, 3}));
+    MarcarTurno(mesa, 2);
+    EXPECT_TRUE(TirarDados(mesa, 2));
+    EXPECT_EQ(mesa.oido, (std::vector<std::string>{"Turno de Jugador 2", "Jugador 2: Negro, As, Negro, Dama, Negro"}));
+
+    // No roll, no announcement; no seat lit, no turn announced.
+    mesa.Limpiar();
+    EXPECT_FALSE(TirarDados(mesa, 2));
+    MarcarTurno(mesa, 0);
+    EXPECT_TRUE(mesa.anuncios.empty());
+}
+
 } // namespace
 } // namespace poquer::prueba

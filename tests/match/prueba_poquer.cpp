@@ -83,6 +83,45 @@ TEST_F(Poquer, DosComputadorasHastaLaRuina)
               mesa.registro.end());
 }
 
+TEST_F(Poquer, LoQueOyeUnJugadorCiegoEnUnaMano)
+{
+    // What a sighted player sees, in the order it happens: the round, the
+    // stakes, each turn and each throw once it stops, the computer's discard
+    // (its stand is the message box), the result and the winner's purse.
+    Computadoras();
+    ManoGanaUno();
+    Centinela();
+    mesa.alMensaje = [](MesaFalsa&, const std::string& t) {
+        if (t.rfind("Juego para", 0) == 0)
+            Cancelado = true;
+    };
+
+    PartidaPoquer(mesa);
+
+    const std::vector<std::string> mano = {
+        "Descarte 0",
+        "Dinero en la mesa: 10000",
+        "Dinero de Sin Nombre: $90000",
+        "Dinero en la mesa: 20000",
+        "Dinero de Jugador 2: $90000",
+        "Turno de Sin Nombre",
+        "Sin Nombre: As, As, As, As, As",
+        "Turno de Jugador 2",
+        "Jugador 2: Rey, Dama, Valet, Rojo, Negro",
+        "Descarte 1",
+        "Turno de Sin Nombre",
+        PlantaUno,
+        "Turno de Jugador 2",
+        "Jugador 2 descarta: Dama, Valet, Rojo, Negro",
+        "Jugador 2: Rey, Negro, Negro, Rojo, Valet",
+        GanaUno,
+        "Dinero de Sin Nombre: $110000",
+    };
+    ASSERT_GE(mesa.oido.size(), mano.size());
+    EXPECT_EQ(std::vector<std::string>(mesa.oido.begin(), mesa.oido.begin() + static_cast<long>(mano.size())), mano);
+    EXPECT_TRUE(mesa.focos.empty()) << "no person played";
+}
+
 TEST_F(Poquer, EmpateDejaElBoteParaLaSiguienteMano)
 {
     // Five As each: neither may stand against the other, both "throw" with
@@ -164,6 +203,8 @@ TEST_F(Poquer, TurnoHumanoConDescarteYMePlanto)
     EXPECT_EQ(mesa.imagenes[11], carasMarcadas[d1.valor]);
     EXPECT_FALSE(mesa.habilitados[Control::Button1]);
     EXPECT_FALSE(mesa.habilitados[Control::Button2]);
+    // Each of the person's two turns put the keyboard on their first die.
+    EXPECT_EQ(mesa.focos, (std::vector<std::string>{"dado 11", "dado 11"}));
 }
 
 TEST_F(Poquer, ApuestaQueNoSePuedePagar)

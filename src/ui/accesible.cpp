@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "accesible.h"
+
+#include "imagen_dado.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPainter>
+#include <QTimer>
+
+namespace poquer {
+
+namespace {
+
+// A die as a screen reader sees it: a toggle, checked while the die is marked
+// to be thrown again, whose action is the key that plays it.
+class DadoAccesible : public QAccessibleWidget {
+public:
+    explicit DadoAccesible(ImagenDado* dado) : QAccessibleWidget(dado, QAccessible::CheckBox) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State estado = QAccessibleWidget::state();
+        estado.checkable = true;
+        estado.checked = Dado()->Marcado();
+        return estado;
+    }
+
+    QStringList actionNames() const override { return {toggleAction()}; }
+
+    void doAction(const QString& accion) override
+    {
+        if (accion != toggleAction() && accion != pressAction())
+            return;
+        // The screen reader waits for the answer to its call, and the
+        // handler may open a message box that waits for the player: the
+        // answer goes first.
+        ImagenDado* dado = Dado();
+        QTimer::singleShot(0, dado, [dado] { emit dado->Tecleado(); });
+    }
+
+private:
+    ImagenDado* Dado() const { return static_cast<ImagenDado*>(widget()); }
+};
+
+QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto)
+{
+    if (!objeto || !objeto->isWidgetType())
+        return nullptr;
+    if (clase == QLatin1String("poquer::ImagenDado"))
+        return new DadoAccesible(static_cast<ImagenDado*>(objeto));
+    if (clase == QLatin1String("poquer::Anunciador"))
+        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Notification);
+    return nullptr;
+}
+
+} // namespace
+
+void IniciarAccesibilidad()
+{
+    static const bool instalada = (QAccessible::installFactory(Fabrica), true);
+    (void)instalada;
+}
+
+MarcoFoco::MarcoFoco(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("MarcoFoco"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void MarcoFoco::Rodear(QWidget* dado)
+{
+    if (!dado) {
+        hide();
+        return;
+    }
+    constexpr int margen = Separacion + Grosor;
+    setGeometry(dado->geometry().adjusted(-margen, -margen, margen, margen));
+    stackUnder(dado);
+    show();
+}
+
+void MarcoFoco::paintEvent(QPaintEvent*)
+{
+    // Whole logical pixels and no antialiasing: the edges fall on device
+    // pixels at any scale. A light band between two dark lines shows on the
+    // teal cloth, on grey and on yellow alike.
+    QPainter pintor(this);
+    const auto anillo = [&pintor](QRect r, int ancho, const QColor& color) {
+        pintor.fillRect(QRect(r.left(), r.top(), r.width(), ancho), color);
+        pintor.fillRect(QRect(r.left(), r.bottom() - ancho + 1, r.width(), ancho), color);
+        pintor.fillRect(QRect(r.left(), r.top(), ancho, r.height()), color);
+        pintor.fillRect(QRect(r.right() - ancho + 1, r.top(), ancho, r.height()), color);
+    };
+    const QRect r = rect();
+    anillo(r, Grosor, Qt::black);
+    anillo(r.adjusted(1, 1, -1, -1), Grosor - 2, Qt::white);
+}
+
+Anunciador::Anunciador(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("Anuncios"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    // One pixel of nothing in a corner of the cloth: screen readers leave
+    // out objects that take no room.
+    setGeometry(0, 0, 1, 1);
+    lower();
+}
+
+void Anunciador::Anunciar(const QString& texto)
+{
+    ultimo_ = texto;
+    // The same text twice in a row must be heard twice; the events go out
+    // whatever the name was.
+    setAccessibleName(texto);
+    setAccessibleDescription(texto);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent mostrado(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&mostrado);
+    }
+}
+
+} // namespace poquer
