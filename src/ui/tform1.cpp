@@ -311,6 +311,19 @@ void TForm1::ConstruirTablero()
                 celda->setBackground(cabecera);
             t->setItem(f, c, celda);
         }
+    // Row 0 and column 0 are ordinary cells painted as headers. The hidden
+    // header views carry the same texts, so that a screen reader names the
+    // player and the value of each cell it reads.
+    for (int c = 0; c < 5; ++c)
+        t->setHorizontalHeaderItem(c, new QTableWidgetItem);
+    for (int f = 0; f < 8; ++f)
+        t->setVerticalHeaderItem(f, new QTableWidgetItem);
+    connect(t, &QTableWidget::itemChanged, this, [t](QTableWidgetItem* celda) {
+        if (celda->row() == 0)
+            t->horizontalHeaderItem(celda->column())->setText(celda->text());
+        if (celda->column() == 0)
+            t->verticalHeaderItem(celda->row())->setText(celda->text());
+    });
     t->setAccessibleName(QStringLiteral("Tablero de Puntuaciones"));
 }
 
