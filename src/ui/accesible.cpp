@@ -43,6 +43,46 @@ private:
     ImagenDado* Dado() const { return static_cast<ImagenDado*>(widget()); }
 };
 
+// The announcer as a screen reader sees it: a notification whose name,
+// description and text are the last announcement. Each announcement also
+// goes out as the text replaced, an event that carries the words themselves:
+// a name change only says which object changed, and by the time a screen
+// reader asks, the name may already be the next one's.
+class AnunciadorAccesible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit AnunciadorAccesible(Anunciador* anunciador) : QAccessibleWidget(anunciador, QAccessible::Notification) {}
+
+    void* interface_cast(QAccessible::InterfaceType tipo) override
+    {
+        if (tipo == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(tipo);
+    }
+
+    void selection(int, int* inicio, int* fin) const override { *inicio = *fin = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int inicio, int fin) const override { return Texto().mid(inicio, fin - inicio); }
+    QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
+    int characterCount() const override { return static_cast<int>(Texto().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* inicio, int* fin) const override
+    {
+        *inicio = 0;
+        *fin = characterCount();
+        return {};
+    }
+
+private:
+    const QString& Texto() const { return static_cast<Anunciador*>(widget())->Ultimo(); }
+};
+
 QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto)
 {
     if (!objeto || !objeto->isWidgetType())
@@ -50,7 +90,7 @@ QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto)
     if (clase == QLatin1String("poquer::ImagenDado"))
         return new DadoAccesible(static_cast<ImagenDado*>(objeto));
     if (clase == QLatin1String("poquer::Anunciador"))
-        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Notification);
+        return new AnunciadorAccesible(static_cast<Anunciador*>(objeto));
     return nullptr;
 }
 
@@ -114,12 +154,15 @@ Anunciador::Anunciador(QWidget* padre) : QWidget(padre)
 
 void Anunciador::Anunciar(const QString& texto)
 {
+    const QString anterior = ultimo_;
     ultimo_ = texto;
     // The same text twice in a row must be heard twice; the events go out
     // whatever the name was.
     setAccessibleName(texto);
     setAccessibleDescription(texto);
     if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent cambio(this, 0, anterior, texto);
+        QAccessible::updateAccessibility(&cambio);
         QAccessibleEvent mostrado(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&mostrado);
     }
