@@ -12,7 +12,8 @@ fonts-liberation2 fonts-dejavu-core
 xvfb xdotool x11-utils imagemagick openbox twm evilwm
 clang libclang-rt-14-dev
 desktop-file-utils appstream
-dpkg-dev debhelper lintian"
+dpkg-dev debhelper lintian
+dbus-daemon at-spi2-core python3-pyatspi"
 
 faltan=""
 for p in $PAQUETES; do

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -59,7 +60,8 @@ void MesaQt::Bombear()
 
 void MesaQt::Pausa(int ms)
 {
-    if (pausasActivas_ && ms > 0)
+    ms = std::min(ms, pausaMaxima_);
+    if (ms > 0)
         QThread::msleep(static_cast<unsigned long>(ms));
 }
 

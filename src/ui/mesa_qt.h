@@ -5,6 +5,7 @@
 #include "core/mesa.h"
 
 #include <functional>
+#include <limits>
 #include <random>
 
 namespace poquer {
@@ -20,9 +21,10 @@ public:
     // Seeds the program's one random generator from the clock.
     void Sembrar();
     // Tests: a scripted source of faces (nullptr puts the generator back),
-    // and pauses that return at once.
+    // and pauses that return at once or last at most `ms`.
     void PonerFuenteCaras(std::function<int()> fuente) { fuente_ = std::move(fuente); }
-    void PonerPausasActivas(bool activas) { pausasActivas_ = activas; }
+    void PonerPausasActivas(bool activas) { pausaMaxima_ = activas ? std::numeric_limits<int>::max() : 0; }
+    void PonerPausaMaxima(int ms) { pausaMaxima_ = ms; }
 
     void MostrarImagen(int imagen, int dibujo) override;
     void Bombear() override;
@@ -65,7 +67,7 @@ private:
     TForm2* form2_ = nullptr;
     std::mt19937 generador_;
     std::function<int()> fuente_;
-    bool pausasActivas_ = true;
+    int pausaMaxima_ = std::numeric_limits<int>::max();
 };
 
 } // namespace poquer
