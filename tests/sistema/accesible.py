@@ -7,13 +7,18 @@ message boxes read and answered. What a screen reader would say is taken
 from the bus as it happens (the announcements and the alerts) and checked,
 in order, against what the table showed.
 
-    accesible.py <folder for the transcript>
+    accesible.py <program> <folder for the transcript>
 
-Run by accesible.sh inside a private D-Bus session, next to the game.
-Exit status 0 when both matches were played and heard as they should.
+Run by accesible.sh inside a private D-Bus session, on an X server, in a
+folder holding the game's media. The program is started here, once the
+script listens: Qt sends only the events someone has asked for, and learns
+of a listener that comes later only by a signal it may miss.
+Exit status 0 when both matches were played and heard as they should, and
+the program ended with status 0 after "Salir".
 """
 import os
 import re
+import subprocess
 import sys
 import time
 import warnings
@@ -426,12 +431,35 @@ def la_ronda(app, principal, config):
 
 
 def main():
-    salida = sys.argv[1] if len(sys.argv) > 1 else None
+    programa = sys.argv[1]
+    salida = sys.argv[2] if len(sys.argv) > 2 else None
     Atspi.init()
     oyente = Atspi.EventListener.new(al_evento)
     for tipo in ("object:text-changed:insert", "object:state-changed:showing"):
         oyente.register(tipo)
+    bombear(0.1)
+    juego = subprocess.Popen([programa])
+    try:
+        resultado = jugar(salida)
+    except (RuntimeError, GLib.Error) as error:
+        fallo(str(error))
+        for k, t in oido[-15:]:
+            print("   %s: %s" % (k, t), file=sys.stderr)
+        resultado = 1
+    try:
+        estado = juego.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        juego.kill()
+        juego.wait()
+        fallo("el juego no termina con Salir")
+        return 1
+    if estado != 0:
+        fallo("el juego termina con estado %d" % estado)
+        return 1
+    return resultado
 
+
+def jugar(salida):
     app = esperar(aplicacion, "el juego en el bus")
     principal = esperar(lambda: ventana(app, "POQUER DE DADOS"), "la ventana POQUER DE DADOS")
     # A media file missing here is told at start-up: answered like any box.
@@ -459,10 +487,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except (RuntimeError, GLib.Error) as error:
-        print("FALLO:", error, file=sys.stderr)
-        for k, t in oido[-15:]:
-            print("   %s: %s" % (k, t), file=sys.stderr)
-        sys.exit(1)
+    sys.exit(main())

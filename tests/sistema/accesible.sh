@@ -20,8 +20,13 @@ if [ -z "${DENTRO_DE_SESION:-}" ]; then
     /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' 2>/dev/null \
         || { echo "sin python3-pyatspi" >&2; exit 77; }
     # The session's bus, and the accessibility bus it starts on demand, die
-    # with it.
-    DENTRO_DE_SESION=1 exec dbus-run-session -- "$0" "$@"
+    # with it; the accessibility bus's socket goes to a runtime folder of
+    # this run's own, so that runs side by side do not meet.
+    runtime=$(mktemp -d)
+    DENTRO_DE_SESION=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- "$0" "$@"
+    estado=$?
+    rm -rf "$runtime"
+    exit "$estado"
 fi
 
 . "$fuentes/tests/sistema/xvfb.sh"
@@ -32,21 +37,5 @@ cd "$trabajo/juego" || exit 1
 # Qt's bridge asks the session whether a screen reader runs; one does, in
 # effect: the test.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$programa" >"$trabajo/juego.log" 2>&1 &
-pid_juego=$!
-
-timeout 300 /usr/bin/python3 "$fuentes/tests/sistema/accesible.py" "$salida"
-estado=$?
-for _ in $(seq 50); do
-    kill -0 "$pid_juego" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid_juego" 2>/dev/null; then
-    echo "FALLO: el juego no termina con Salir" >&2
-    estado=1
-else
-    wait "$pid_juego" || { echo "FALLO: el juego termina con error" >&2; estado=1; }
-    pid_juego=""
-fi
-[ "$estado" = 0 ] || cat "$trabajo/juego.log" >&2
-exit "$estado"
+export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
+timeout 300 /usr/bin/python3 "$fuentes/tests/sistema/accesible.py" "$programa" "$salida"
