@@ -239,6 +239,24 @@ def terminar_turno(app, boton, descarte):
         nombre(boton), [s.value_nick for s in boton.get_state_set().get_states()]))
 
 
+def turnos_humanos(app, jugar, descarte, plazo):
+    """Plays a match that "Jugar" starts: answers every box and yields
+    each time a person's turn waits ("Descarte" on), until "Jugar" is back
+    on, the match over."""
+    accionar(jugar)
+    esperar(lambda: not habilitado(jugar), "la partida empieza")
+    fin = time.monotonic() + plazo
+    while time.monotonic() < fin:
+        bombear()
+        if contestar(app):
+            continue
+        if habilitado(jugar):
+            return
+        if activo(descarte):
+            yield
+    raise RuntimeError("la partida no termina")
+
+
 def menu(app, principal, item):
     objeto = buscar(principal, Atspi.Role.MENU_ITEM, item)
     if objeto is None:
@@ -292,19 +310,8 @@ def poquer(app, principal, config):
     mios = dados_de(principal, "Sin Nombre")
     jugar = menu(app, principal, "Jugar")
     desde = len(oido)
-    accionar(jugar)
-    esperar(lambda: not habilitado(jugar), "la partida empieza")
-
     turnos = 0
-    fin = time.monotonic() + PLAZO
-    while time.monotonic() < fin:
-        bombear()
-        if contestar(app):
-            continue
-        if habilitado(jugar):
-            break
-        if not activo(descarte):
-            continue
+    for _ in turnos_humanos(app, jugar, descarte, PLAZO):
         turnos += 1
         if turnos == 1:
             # Dice 1 and 3 marked through their action: toggles, checked.
@@ -321,8 +328,6 @@ def poquer(app, principal, config):
         if turnos == 1:
             tirada = caras(mios)
             comprobar_oido(desde, [r"anuncio: Sin Nombre: " + re.escape(tirada)], "la tirada leída en los dados")
-    else:
-        raise RuntimeError("la partida de póquer no termina")
 
     if turnos < 1:
         fallo("ningún turno humano")
@@ -366,28 +371,14 @@ def la_ronda(app, principal, config):
     radios = {nombre(r): r for r in recorrer(panel) if r.get_role() == Atspi.Role.RADIO_BUTTON}
     jugar = menu(app, principal, "Jugar")
     desde = len(oido)
-    accionar(jugar)
-    esperar(lambda: not habilitado(jugar), "la partida empieza")
-
     usados = []
-    fin = time.monotonic() + 4 * PLAZO
-    while time.monotonic() < fin:
-        bombear()
-        if contestar(app):
-            continue
-        if habilitado(jugar):
-            break
-        if not activo(descarte):
-            continue
-        # The first value not used yet, read off the scoreboard as a screen
-        # reader reads it: column "Sin Nombre", the rows by their values.
+    for _ in turnos_humanos(app, jugar, descarte, 4 * PLAZO):
+        # The first value this player has not used yet.
         libre = next(v for v in VALORES if v not in usados)
         accionar(radios[libre])
         esperar(lambda: estado(radios[libre], Atspi.StateType.CHECKED), "el valor marcado")
         terminar_turno(app, descarte, descarte)
         usados.append(libre)
-    else:
-        raise RuntimeError("la partida de La Ronda no termina")
 
     if len(usados) != 6:
         fallo("turnos humanos: %d, no 6" % len(usados))
