@@ -87,7 +87,8 @@ QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto)
 {
     if (!objeto || !objeto->isWidgetType())
         return nullptr;
-    if (clase == QLatin1String("poquer::ImagenDado"))
+    // The hidden face holders (Image1..Image12) are pictures, not dice.
+    if (clase == QLatin1String("poquer::ImagenDado") && !objeto->objectName().startsWith(QLatin1String("Image")))
         return new DadoAccesible(static_cast<ImagenDado*>(objeto));
     if (clase == QLatin1String("poquer::Anunciador"))
         return new AnunciadorAccesible(static_cast<Anunciador*>(objeto));
