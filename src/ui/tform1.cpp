@@ -221,7 +221,7 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
             connect(dado, &ImagenDado::Pulsado, this, [this, k] { Atender([this, k] { J11Click(mesa_, k); }); });
             const int imagen = ControlDado(p, k);
             connect(dado, &ImagenDado::Tecleado, this, [this, imagen] { Atender([this, imagen] { J11KeyPress(mesa_, imagen); }); });
-            connect(dado, &ImagenDado::Flecha, this, [this, dado](int paso) { MoverFocoDado(dado, paso); });
+            connect(dado, &ImagenDado::Flecha, this, [this, imagen](int paso) { MoverFocoDado(imagen, paso); });
         }
     marco_ = new MarcoFoco(cliente);
     anunciador_ = new Anunciador(cliente);
@@ -493,15 +493,10 @@ void TForm1::SeguirTurno()
 void TForm1::EnfocarDado(int imagen)
 {
     SeguirTurno();
-    Enfocar(Dado(imagen));
+    EnfocarControl(Dado(imagen));
 }
 
 void TForm1::EnfocarControl(QWidget* control)
-{
-    Enfocar(control);
-}
-
-void TForm1::Enfocar(QWidget* control)
 {
     // While another window of the program is active (the player typing a
     // name in the configuration window) the focus only waits in this window
@@ -514,9 +509,8 @@ void TForm1::Enfocar(QWidget* control)
     control->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::MoverFocoDado(ImagenDado* dado, int paso)
+void TForm1::MoverFocoDado(int imagen, int paso)
 {
-    const int imagen = dado->objectName().right(2).toInt();
     const int jugador = imagen / 10;
     if (jugador != asientoTeclado_)
         return;

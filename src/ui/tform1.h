@@ -98,8 +98,7 @@ private:
     void ConstruirTablero();
     void Jugar();
     void ActualizarAccesible(int jugador);
-    void Enfocar(QWidget* control);
-    void MoverFocoDado(ImagenDado* dado, int paso);
+    void MoverFocoDado(int imagen, int paso);
     void ActualizarMarcoFoco();
 
     MesaQt& mesa_;
