@@ -266,6 +266,9 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
 TForm1::~TForm1()
 {
     qApp->removeEventFilter(this);
+    // The children are destroyed after this part of the window is, and the
+    // focus leaves them as they go.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 void TForm1::ConstruirTablero()
