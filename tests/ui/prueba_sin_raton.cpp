@@ -83,6 +83,11 @@ protected:
     // focused control, else to the active window itself.
     void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
+        // The offscreen platform, having no window manager, may leave no
+        // window active once a box has closed; a desktop gives the
+        // activation back to the table.
+        if (!QApplication::activeWindow())
+            QApplication::setActiveWindow(&Form1());
         QWidget* destino = Foco() ? Foco() : QApplication::activeWindow();
         ASSERT_NE(destino, nullptr);
         QTest::keyClick(destino, tecla, mods);
@@ -93,7 +98,7 @@ protected:
     bool TabularHasta(QWidget* destino, bool atras = false, int maximo = 30)
     {
         for (int i = 0; i < maximo && Foco() != destino; ++i)
-            QTest::keyClick(Foco(), Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
+            Tecla(Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
         return Foco() == destino;
     }
 };
