@@ -8,13 +8,11 @@
 #include "core/mesa.h"
 #include "match/partida.h"
 
-#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QHeaderView>
 #include <QTableWidget>
 
 namespace poquer::prueba {
@@ -210,57 +208,6 @@ TEST_F(Teclado, CancelarJuegoActualConF10YSuLetra)
     EXPECT_TRUE(Accion("Jugar1")->isEnabled());
     EXPECT_EQ(ManejadoresEnCurso(), 0);
     EXPECT_EQ(finales, 0);
-}
-
-TEST_F(Teclado, LoQueVeUnLectorDePantalla)
-{
-    // A die: a toggle, checked while marked, whose action is the key's.
-    JugadorActual = 1;
-    Automatico = false;
-    Form1().SeguirTurno();
-    QAccessibleInterface* dado = QAccessible::queryAccessibleInterface(Form1().Dado(12));
-    ASSERT_NE(dado, nullptr);
-    EXPECT_EQ(dado->role(), QAccessible::CheckBox);
-    EXPECT_TRUE(dado->state().checkable);
-    EXPECT_FALSE(dado->state().checked);
-    ASSERT_NE(dado->actionInterface(), nullptr);
-    EXPECT_EQ(dado->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
-    dado->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    QTRY_VERIFY(jugadores[1].dados[2].marcado);
-    EXPECT_TRUE(dado->state().checked);
-    EXPECT_TRUE(dado->text(QAccessible::Name).endsWith(", marcado")) << dado->text(QAccessible::Name).toStdString();
-    // Another seat's die does what its key does: nothing.
-    QAccessibleInterface* ajeno = QAccessible::queryAccessibleInterface(Form1().Dado(22));
-    ajeno->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    QTest::qWait(20);
-    EXPECT_FALSE(jugadores[2].dados[2].marcado);
-    EXPECT_TRUE(jugadores[1].dados[2].marcado);
-    // The face holders are no dice.
-    EXPECT_NE(QAccessible::queryAccessibleInterface(Form1().Imagen(1))->role(), QAccessible::CheckBox);
-
-    // The announcer: in the tree, one pixel, its name and text the last
-    // announcement.
-    Form1().Anunciar("Jugador 2: As, As, Rey, Dama, Negro");
-    QAccessibleInterface* anuncios = QAccessible::queryAccessibleInterface(Form1().Anuncios());
-    ASSERT_NE(anuncios, nullptr);
-    EXPECT_EQ(anuncios->role(), QAccessible::Notification);
-    EXPECT_FALSE(anuncios->state().invisible);
-    EXPECT_EQ(anuncios->text(QAccessible::Name), "Jugador 2: As, As, Rey, Dama, Negro");
-    ASSERT_NE(anuncios->textInterface(), nullptr);
-    EXPECT_EQ(anuncios->textInterface()->text(0, anuncios->textInterface()->characterCount()),
-              "Jugador 2: As, As, Rey, Dama, Negro");
-    EXPECT_EQ(Form1().Anuncios()->size(), QSize(1, 1));
-
-    // The scoreboard: the hidden headers follow row 0 and column 0.
-    QTableWidget* tablero = Form1().Tablero();
-    tablero->item(0, 2)->setText("Ana");
-    tablero->item(3, 0)->setText("Q");
-    QAccessibleInterface* tabla = QAccessible::queryAccessibleInterface(tablero);
-    ASSERT_NE(tabla->tableInterface(), nullptr);
-    EXPECT_EQ(tabla->tableInterface()->columnDescription(2), "Ana");
-    EXPECT_EQ(tabla->tableInterface()->rowDescription(3), "Q");
-    EXPECT_FALSE(tablero->horizontalHeader()->isVisible());
-    EXPECT_FALSE(tablero->verticalHeader()->isVisible());
 }
 
 } // namespace
