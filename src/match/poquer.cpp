@@ -41,13 +41,12 @@ void MostrarBote(Mesa& mesa, std::int32_t bote)
 // reads them.
 std::string Descartados(const jugador& j)
 {
-    static const char* const nombres[] = {"", "As", "Rey", "Dama", "Valet", "Rojo", "Negro"};
     std::string texto;
     for (const dado& d : j.dados)
         if (d.marcado) {
             if (!texto.empty())
                 texto += ", ";
-            texto += d.valor >= 1 && d.valor <= 6 ? nombres[d.valor] : "?";
+            texto += d.valor >= 1 && d.valor <= NumCaras ? TablaCaras[d.valor].nombre : "?";
         }
     return texto;
 }

@@ -59,7 +59,7 @@ bool JugarTurno(Mesa& mesa, std::int32_t p)
     if (Automatico) {
         ElegirValor(mesa);
         if (ValorValido(ValorElegido))
-            mesa.Anunciar(jugadores[p].nombre + " elige " + EtiquetaValor[ValorElegido]);
+            mesa.Anunciar(jugadores[p].nombre + " elige " + TablaCaras[ValorElegido].etiqueta);
         if (SonidoActivo)
             LocutarValor(mesa, ValorElegido);
         if (!Relanzar(mesa, p, 800) || !Relanzar(mesa, p, 800))
@@ -67,7 +67,7 @@ bool JugarTurno(Mesa& mesa, std::int32_t p)
     } else {
         mesa.Habilitar(Control::Button3, true);
         // The keyboard starts on the first value still free.
-        for (int v = 1; v <= 6; ++v)
+        for (int v = 1; v <= NumCaras; ++v)
             if (!jugadores[p].usados[v]) {
                 mesa.Enfocar(BotonValor(v));
                 break;
@@ -91,8 +91,8 @@ bool JugarTurno(Mesa& mesa, std::int32_t p)
 
     PuntuarTurno(mesa);
     // The two cells just written, as a player who sees the board reads them.
-    mesa.Anunciar(jugadores[p].nombre + ", " + EtiquetaValor[ValorElegido] + ": " + mesa.Celda(p, ValorElegido) +
-                  " puntos. TOTAL: " + mesa.Celda(p, filaTotal));
+    mesa.Anunciar(jugadores[p].nombre + ", " + TablaCaras[ValorElegido].etiqueta + ": " + mesa.Celda(p, ValorElegido) +
+                  " puntos. TOTAL: " + mesa.Celda(p, FilaTotal));
     return true;
 }
 
