@@ -124,15 +124,8 @@ pulsar() {
 
 salir() {
     teclas alt+x
-    for _ in $(seq 100); do
-        kill -0 "$pid_juego" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid_juego" 2>/dev/null && fallo "Alt+X no termina el programa"
-    wait "$pid_juego"
-    local estado=$?
-    pid_juego=""
-    [ "$estado" = 0 ] || fallo "el programa termina con estado $estado"
+    esperar_fin_juego || fallo "Alt+X no termina el programa"
+    [ "$estado_juego" = 0 ] || fallo "el programa termina con estado $estado_juego"
 }
 
 # The report is answered, the program answers and ends well.

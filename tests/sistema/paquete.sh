@@ -115,13 +115,6 @@ teclas ctrl+j
 sin_informe 3 "en la primera tirada"
 
 teclas alt+x
-for _ in $(seq 200); do
-    kill -0 "$pid_juego" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid_juego" 2>/dev/null && fallo "Alt+X no termina el programa"
-wait "$pid_juego"
-estado=$?
-pid_juego=""
-[ "$estado" = 0 ] || fallo "el programa termina con estado $estado"
+esperar_fin_juego 200 || fallo "Alt+X no termina el programa"
+[ "$estado_juego" = 0 ] || fallo "el programa termina con estado $estado_juego"
 echo "paquete correcto en $(($(date +%s) - inicio)) s"

@@ -58,10 +58,11 @@ arrancar_xvfb() {
     unset QT_QPA_PLATFORM
 }
 
-# Waits up to 10 s for the game started as $pid_juego to end. True, with
-# its exit status in $estado_juego, once it has; false while it still runs.
+# Waits up to $1 tenths of a second (10 s when unset) for the game started as
+# $pid_juego to end. True, with its exit status in $estado_juego, once it
+# has; false while it still runs.
 esperar_fin_juego() {
-    for _ in $(seq 100); do
+    for _ in $(seq "${1:-100}"); do
         kill -0 "$pid_juego" 2>/dev/null || break
         sleep 0.1
     done
