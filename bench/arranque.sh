@@ -5,6 +5,8 @@
 # alternated runs (median and quartiles), and the peak resident memory
 # (VmHWM) at that moment.
 # Goal: median at most 1.6 times the bare window's, at most 40 MiB.
+# Also measured, for what the game's own work costs: the same window with one
+# line of text and the sound libraries linked (ventana_letra).
 #   bench/arranque.sh [builddir] [runs]     (default build/default, 21 runs)
 # Environment:
 #   POQUER_AUDIO=pulse   a PulseAudio daemon of the script's own, with a null
@@ -24,9 +26,10 @@ veces=${2:-21}
 
 juego="$construccion/poquer"
 vacia="$construccion/bench/ventana_vacia/ventana_vacia"
+letra="$construccion/bench/ventana_vacia/ventana_letra"
 esperar="$construccion/bench/ventana_vacia/esperar_ventana"
 otro=${POQUER_COMPARAR:-}
-for f in "$juego" "$vacia" "$esperar" ${otro:+"$otro"}; do
+for f in "$juego" "$vacia" "$letra" "$esperar" ${otro:+"$otro"}; do
     [ -x "$f" ] || { echo "falta $f: compila con POQUER_BENCH=ON" >&2; exit 2; }
 done
 . "$raiz/tests/sistema/xvfb.sh"
@@ -82,7 +85,7 @@ cuartiles() {
         END { printf "%.1f %.1f %.1f", q(0.25), q(0.5), q(0.75) }'
 }
 
-programas=("POQUER DE DADOS:$juego" "VENTANA VACIA:$vacia")
+programas=("POQUER DE DADOS:$juego" "VENTANA VACIA:$vacia" "VENTANA CON LETRA:$letra")
 [ -n "$otro" ] && programas+=("POQUER DE DADOS:$otro")
 for i in "${!programas[@]}"; do : >"$trabajo/$i.txt"; done
 # One run of each first, unmeasured, so that all find the libraries in the
@@ -106,10 +109,14 @@ resumen() {  # file -> "q1 median q3 peak-KiB-median peak-KiB-max"
 read -r j1 jm j3 mj xj <<<"$(resumen "$trabajo/0.txt")"
 read -r v1 vm v3 mv xv <<<"$(resumen "$trabajo/1.txt")"
 if [ -n "$otro" ]; then
-    read -r o1 om o3 mo xo <<<"$(resumen "$trabajo/2.txt")"
+    read -r o1 om o3 mo xo <<<"$(resumen "$trabajo/3.txt")"
     awk -v a="$o1 $om $o3" -v m="$mo" 'BEGIN { split(a, q, " ");
         printf "comparado %s: %.1f [%.1f, %.1f] ms, %.1f MiB\n", ENVIRON["POQUER_COMPARAR"], q[2], q[1], q[3], m / 1024 }'
 fi
+read -r l1 lm l3 ml xl <<<"$(resumen "$trabajo/2.txt")"
+awk -v j="$jm" -v v="$vm" -v l="$l1 $lm $l3" -v mj="$mj" -v ml="$ml" 'BEGIN { split(l, q, " ");
+    printf "ventana con letra y las bibliotecas de sonido: %.1f [%.1f, %.1f] ms (%.2f veces la vacía), %.1f MiB; el juego, %.2f veces su tiempo y %.1f MiB más\n",
+        q[2], q[1], q[3], q[2] / v, ml / 1024, j / q[2], (mj - ml) / 1024 }'
 awk -v n="$veces" -v j="$j1 $jm $j3" -v v="$v1 $vm $v3" -v mj="$mj" -v mv="$mv" -v xj="$xj" \
     -v audio="${POQUER_AUDIO:-dummy}" -v bus="${POQUER_BUS:-0}" 'BEGIN {
     split(j, qj, " "); split(v, qv, " ")
