@@ -106,17 +106,18 @@ resumen() {  # file -> "q1 median q3 peak-KiB-median peak-KiB-max"
     echo "$(cut -d' ' -f1 "$1" | cuartiles) $(cut -d' ' -f2 "$1" | cuartiles | cut -d' ' -f2)" \
         "$(cut -d' ' -f2 "$1" | sort -g | tail -n1)"
 }
+# "q1 median q3 KiB" -> "median [q1, q3] ms, MiB"
+cifras() { awk -v a="$*" 'BEGIN { split(a, q, " "); printf "%.1f [%.1f, %.1f] ms, %.1f MiB", q[2], q[1], q[3], q[4] / 1024 }'; }
 read -r j1 jm j3 mj xj <<<"$(resumen "$trabajo/0.txt")"
-read -r v1 vm v3 mv xv <<<"$(resumen "$trabajo/1.txt")"
+read -r v1 vm v3 mv _ <<<"$(resumen "$trabajo/1.txt")"
+read -r l1 lm l3 ml _ <<<"$(resumen "$trabajo/2.txt")"
 if [ -n "$otro" ]; then
-    read -r o1 om o3 mo xo <<<"$(resumen "$trabajo/3.txt")"
-    awk -v a="$o1 $om $o3" -v m="$mo" 'BEGIN { split(a, q, " ");
-        printf "comparado %s: %.1f [%.1f, %.1f] ms, %.1f MiB\n", ENVIRON["POQUER_COMPARAR"], q[2], q[1], q[3], m / 1024 }'
+    read -r o1 om o3 mo _ <<<"$(resumen "$trabajo/3.txt")"
+    echo "comparado $otro: $(cifras "$o1 $om $o3 $mo")"
 fi
-read -r l1 lm l3 ml xl <<<"$(resumen "$trabajo/2.txt")"
-awk -v j="$jm" -v v="$vm" -v l="$l1 $lm $l3" -v mj="$mj" -v ml="$ml" 'BEGIN { split(l, q, " ");
-    printf "ventana con letra y las bibliotecas de sonido: %.1f [%.1f, %.1f] ms (%.2f veces la vacía), %.1f MiB; el juego, %.2f veces su tiempo y %.1f MiB más\n",
-        q[2], q[1], q[3], q[2] / v, ml / 1024, j / q[2], (mj - ml) / 1024 }'
+echo "ventana con letra y las bibliotecas de sonido: $(cifras "$l1 $lm $l3 $ml");" \
+    "$(awk -v j="$jm" -v v="$vm" -v l="$lm" -v mj="$mj" -v ml="$ml" 'BEGIN {
+        printf "%.2f veces la vacía; el juego, %.2f veces su tiempo y %.1f MiB más", l / v, j / l, (mj - ml) / 1024 }')"
 awk -v n="$veces" -v j="$j1 $jm $j3" -v v="$v1 $vm $v3" -v mj="$mj" -v mv="$mv" -v xj="$xj" \
     -v audio="${POQUER_AUDIO:-dummy}" -v bus="${POQUER_BUS:-0}" 'BEGIN {
     split(j, qj, " "); split(v, qv, " ")
