@@ -15,6 +15,8 @@
 
 namespace poquer {
 
+struct ActaPartida;
+
 // Labels of the main window that the rules write.
 enum class Etiqueta {
     Label1, Label2, Label3, Label4, // name labels of players 1..4
@@ -151,6 +153,10 @@ public:
     // Tells a screen reader what a player who sees the table has just seen
     // happen. Nothing shows.
     virtual void Anunciar(const std::string& texto) = 0;
+
+    // A match has ended by its own rules, its last message closed: the
+    // records take it in, and tell a new record in one more message.
+    virtual void AnotarPartida(const ActaPartida& acta) = 0;
 };
 
 } // namespace poquer

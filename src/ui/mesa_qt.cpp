@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "mesa_qt.h"
 
+#include "almacen_records.h"
+
 #include "imagen_dado.h"
 #include "informe.h"
 #include "tform1.h"
@@ -204,6 +206,17 @@ void MesaQt::Enfocar(Control control)
 void MesaQt::Anunciar(const std::string& texto)
 {
     form1_->Anunciar(QString::fromStdString(texto));
+}
+
+} // namespace poquer
+
+namespace poquer {
+
+void MesaQt::AnotarPartida(const ActaPartida& acta)
+{
+    AnotarPartidaYAvisar(acta);
+    if (form1_)
+        form1_->RecordsCambiados();
 }
 
 } // namespace poquer

@@ -12,7 +12,10 @@
 // What a screen reader would say is kept apart from `registro`: `anuncios`
 // holds the announcements, `oido` the announcements and message boxes in the
 // order a blind player hears them, and `focos` every move of the keyboard.
+// `actas` holds what the match gave the records, with the number of messages
+// shown before it in `mensajesAntesDeActa`.
 #include "core/mesa.h"
+#include "core/records.h"
 
 #include <array>
 #include <deque>
@@ -44,6 +47,8 @@ public:
     std::vector<std::string> anuncios;
     std::vector<std::string> oido;
     std::vector<std::string> focos; // "dado 11", "control 3"
+    std::vector<ActaPartida> actas;
+    std::vector<std::size_t> mensajesAntesDeActa;
 
     // What the configuration window holds.
     std::array<std::string, 5> cajas{"", "Sin Nombre", "", "", ""}; // [1..4]
@@ -185,6 +190,11 @@ public:
     {
         anuncios.push_back(texto);
         oido.push_back(texto);
+    }
+    void AnotarPartida(const ActaPartida& acta) override
+    {
+        actas.push_back(acta);
+        mensajesAntesDeActa.push_back(mensajes.size());
     }
 
     // Helpers for tests.

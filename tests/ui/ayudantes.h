@@ -8,6 +8,7 @@
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 
+#include "comun/datos_privados.h"
 #include "core/estado.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
     }
 
+    // Each test starts with no records.
+    DatosPrivados datos;
     std::unique_ptr<Programa> programa;
     int finales = 0;
 };
