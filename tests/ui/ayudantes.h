@@ -44,6 +44,16 @@ inline QString TextoVisible(const QString& texto)
     return visible;
 }
 
+// The boxes a match showed, without the one that tells its new records. It
+// follows a match's last box whenever the match made a record (La Ronda's
+// first matches always do: the ten best totals fill up), and the records'
+// own tests check it.
+inline QStringList SinAvisoDeRecords(QStringList textos)
+{
+    textos.removeIf([](const QString& t) { return t.startsWith(u"¡Nuevo récord!") || t.startsWith(u"¡Nuevos récords!"); });
+    return textos;
+}
+
 // Answers every message box as soon as it is open, keeping its text and
 // caption. A repeating timer, started before the click that opens the box,
 // since the box's own loop is what runs it.

@@ -262,8 +262,10 @@ protected:
     {
         RecordsEnVentana::SetUp();
         Escribir(AlmacenRecords::Fichero(), Guardados);
+        // From the keyboard: F10 opens "Opciones", R is "Récords".
         Activar(Form1());
-        Accion("Records1")->trigger();
+        QTest::keyClick(Form1().windowHandle(), Qt::Key_F10);
+        QTest::keyClick(Form1().windowHandle(), Qt::Key_R);
         ventana = Form1().Records();
         ASSERT_NE(ventana, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
@@ -357,11 +359,16 @@ TEST_F(VentanaDeRecords, UnLectorDePantallaLeeTablasConCabeceras)
 
 TEST_F(VentanaDeRecords, SeLlegaATodoConElTecladoYEscapeLaCierra)
 {
-    // Tab goes round every control of the window.
+    // Keys as the platform delivers them, to the focused control first.
+    auto tecla = [this](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(ventana->windowHandle(), k, m);
+    };
+    // The keyboard starts in the table; Tab goes round every control.
+    EXPECT_EQ(QApplication::focusWidget(), ventana->TablaPoquer());
     std::set<QWidget*> visitados;
     for (int i = 0; i < 12; ++i) {
         visitados.insert(QApplication::focusWidget());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tecla(Qt::Key_Tab);
     }
     QPushButton* cerrar = ventana->findChild<QPushButton*>("Cerrar");
     for (QWidget* w : std::initializer_list<QWidget*>{ventana->TablaPoquer(), ventana->Pestanas()->tabBar(),
@@ -369,12 +376,12 @@ TEST_F(VentanaDeRecords, SeLlegaATodoConElTecladoYEscapeLaCierra)
         EXPECT_TRUE(visitados.count(w)) << w->metaObject()->className();
 
     // The tabs by their letters.
-    QTest::keyClick(ventana, Qt::Key_L, Qt::AltModifier);
+    tecla(Qt::Key_L, Qt::AltModifier);
     EXPECT_EQ(ventana->Pestanas()->currentWidget(), ventana->TablaRonda());
-    QTest::keyClick(ventana, Qt::Key_D, Qt::AltModifier);
+    tecla(Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(ventana->Pestanas()->currentWidget(), ventana->TablaMejores());
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    tecla(Qt::Key_Escape);
     EXPECT_FALSE(ventana->isVisible());
     // And opens again from the menu with the records as they are now.
     Accion("Records1")->trigger();
