@@ -154,6 +154,11 @@ public:
     // happen. Nothing shows.
     virtual void Anunciar(const std::string& texto) = 0;
 
+    // The thrown dice of `jugador` have stopped, their marks cleared: what a
+    // screen reader is told of each die (its face and its mark) catches up
+    // with the game state, once a throw rather than at every frame.
+    virtual void DadosQuietos(std::int32_t jugador) = 0;
+
     // A match has ended by its own rules, its last message closed: the
     // records take it in, and tell a new record in one more message.
     virtual void AnotarPartida(const ActaPartida& acta) = 0;
