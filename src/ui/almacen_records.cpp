@@ -3,23 +3,43 @@
 
 #include "informe.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <functional>
+#include <random>
 #include <string_view>
 
 namespace poquer {
 
 namespace {
 
-// Another game holds the lock only while it reads and writes the file.
+// Another game holds the lock only while it reads and writes the file, a
+// few milliseconds.
 constexpr int EsperaCerrojo = 10000;
+
+// QLockFile's own wait sleeps longer and longer between tries, up to seconds,
+// and against a game that takes the lock again and again it may never find it
+// free; short tries, a little apart at random, do.
+bool Cerrar(QLockFile& cerrojo)
+{
+    const QDeadlineTimer plazo(EsperaCerrojo);
+    std::minstd_rand azar(static_cast<unsigned>(QCoreApplication::applicationPid()));
+    while (!cerrojo.tryLock(0)) {
+        if (cerrojo.error() != QLockFile::LockFailedError || plazo.hasExpired())
+            return false;
+        QThread::msleep(1 + azar() % 3);
+    }
+    return true;
+}
 
 struct Contenido {
     enum Estado { NoHay, Bien, Ilegible, Invalido, Posterior };
@@ -105,7 +125,7 @@ CambioRecords Cambiar(bool leer, const std::function<std::vector<NuevoRecord>(Re
     }
     const QString ruta = AlmacenRecords::Fichero();
     QLockFile cerrojo(ruta + QStringLiteral(".lock"));
-    if (!cerrojo.tryLock(EsperaCerrojo)) {
+    if (!Cerrar(cerrojo)) {
         r.error = Fallo(cerrojo.error() == QLockFile::LockFailedError
                             ? QStringLiteral("otra partida no termina de guardar los suyos")
                             : QStringLiteral("no se puede escribir en la carpeta"));

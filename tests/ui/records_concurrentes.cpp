@@ -2,8 +2,9 @@
 // Two games ending matches at the same moment lose nothing of each other's.
 // Started with no arguments, this program starts itself twice as writers on
 // one private data folder; each adds its matches to the records through the
-// program's own store, as fast as it can, so that their writes interleave.
-// At the end every match of both must be in the file.
+// program's own store, one every few milliseconds (a game plays for minutes
+// between two), so that their writes interleave. At the end every match of
+// both must be in the file.
 //   records_concurrentes                   the test (exit status 0 when it holds)
 //   records_concurrentes escritor NOMBRE N  one writer: N matches of NOMBRE
 #include "ui/almacen_records.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +32,10 @@ constexpr int Partidas = 500; // each: 1 000 writes in all
 // ten best totals end as the last ten of both writers.
 int Escritor(const char* nombre, int n)
 {
+    // How often the other writer's matches grew between two of ours: the
+    // writes must really have alternated for the test to mean anything.
+    std::int64_t otras = 0;
+    int alternancias = 0;
     for (int i = 1; i <= n; ++i) {
         ActaJugador a;
         a.nombre = nombre;
@@ -49,6 +55,18 @@ int Escritor(const char* nombre, int n)
             std::fprintf(stderr, "%s, partida %d: %s %s\n", nombre, i, qPrintable(r.error), qPrintable(r.avisos.join('|')));
             return 1;
         }
+        std::int64_t ahora = 0;
+        for (const FichaRecords& f : r.records.jugadores)
+            if (f.nombre != nombre)
+                ahora += f.partidasPoquer + f.partidasRonda;
+        alternancias += ahora != otras;
+        otras = ahora;
+        QThread::msleep(2);
+    }
+    std::printf("%s: %d veces escribió el otro entre dos partidas suyas\n", nombre, alternancias);
+    if (alternancias < n / 10) {
+        std::fprintf(stderr, "%s: las escrituras apenas se alternaron\n", nombre);
+        return 1;
     }
     return 0;
 }
