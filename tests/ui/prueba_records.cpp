@@ -215,6 +215,24 @@ TEST_F(RecordsEnVentana, UnaCarpetaQueNoSePuedeEscribirDaUnErrorYElJuegoSigue)
     EXPECT_EQ(Contenido(estorbo), "no es una carpeta");
 }
 
+TEST_F(RecordsEnVentana, LaVentanaNoApartaElFicheroDeUnaVersionPosterior)
+{
+    // The newer game that wrote it may still be in use: the window only
+    // says so. The next match's end, which must write, sets it aside.
+    const QByteArray posterior = "poquer-records\t2\nlo que sea\n";
+    Escribir(AlmacenRecords::Fichero(), posterior);
+    Contestador contestador;
+    Accion("Records1")->trigger();
+
+    EXPECT_EQ(contestador.textos,
+              QStringList({QStringLiteral("El fichero de récords «%1» es de una versión más nueva del juego (2), y este no "
+                                          "lo puede mostrar.")
+                               .arg(AlmacenRecords::Fichero())}));
+    EXPECT_EQ(Form1().Records()->TablaPoquer()->rowCount(), 0);
+    EXPECT_EQ(Contenido(AlmacenRecords::Fichero()), posterior);
+    EXPECT_TRUE(Apartados().isEmpty());
+}
+
 TEST_F(RecordsEnVentana, ElArranqueNoLeeLosRecords)
 {
     const QByteArray basura = "esto no son récords\n";
