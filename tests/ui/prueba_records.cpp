@@ -22,7 +22,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace poquer::prueba {
 namespace {
@@ -364,8 +366,11 @@ TEST_F(VentanaDeRecords, UnLectorDePantallaLeeTablasConCabeceras)
             EXPECT_EQ(t->columnDescription(c), e.cabeceras[c]);
             QAccessibleInterface* celda = t->cellAt(0, c);
             ASSERT_NE(celda, nullptr);
-            const QList<QAccessibleInterface*> cabeceras = celda->tableCellInterface()->columnHeaderCells();
-            ASSERT_EQ(cabeceras.size(), 1);
+            // Qt makes the header cells for the caller, who deletes them.
+            std::vector<std::unique_ptr<QAccessibleInterface>> cabeceras;
+            for (QAccessibleInterface* cabecera : celda->tableCellInterface()->columnHeaderCells())
+                cabeceras.emplace_back(cabecera);
+            ASSERT_EQ(cabeceras.size(), 1u);
             EXPECT_EQ(cabeceras[0]->text(QAccessible::Name), e.cabeceras[c]);
         }
     }
