@@ -42,6 +42,14 @@ constexpr std::uint64_t kLimiteFicheroAyuda = 2u << 20;
 constexpr std::uint64_t kPresupuestoAyuda = 32u << 20;
 constexpr std::uint64_t kPixelesMaximosAyuda = 2048 * 2048;
 
+// What a picture that is left out shows: one transparent pixel.
+QImage Hueco()
+{
+    QImage hueco(1, 1, QImage::Format_ARGB32);
+    hueco.fill(Qt::transparent);
+    return hueco;
+}
+
 // The help is shown by the program itself, so whatever the document (or a
 // file put in its place) names must not make the window reach beyond it:
 // only files beside the document and the die pictures compiled into the
@@ -98,7 +106,11 @@ protected:
     {
         // A refusal must be an empty value rather than no value at all: given
         // no value, the document goes on to read any local file by itself.
-        const QVariant rechazado = QVariant::fromValue(QByteArray());
+        // For a picture not even an empty one will do: Qt's image handler then
+        // loads the picture's name from the working directory itself,
+        // blocking on a pipe there. A refused picture is a transparent dot.
+        const QVariant rechazado = tipo == QTextDocument::ImageResource ? QVariant(Hueco())
+                                                                         : QVariant::fromValue(QByteArray());
         const QUrl url = nombre.isRelative() ? documento_.resolved(nombre) : nombre;
         if (url.scheme() == QLatin1String("qrc")) {
             if (tipo == QTextDocument::ImageResource && url.path().startsWith(QLatin1String("/dados/")))
