@@ -352,7 +352,7 @@ caso="m1.mid_montonera"
 preparar
 python3 -c '
 import struct, sys
-eventos = b"\0\x90\x3c\x64" + b"\0\x3c\x64" * 350000 + b"\0\xff\x2f\0"
+eventos = b"\0\x90\x3c\x64" + b"\0\x3c\x64" * 330000 + b"\0\xff\x2f\0"
 sys.stdout.buffer.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(eventos)) + eventos)
 ' >"$trabajo/juego/m1.mid"
 plantado arranque "tiene demasiados eventos MIDI a la vez"
