@@ -4,7 +4,7 @@
 // the menu, the three invisible media players and the music timer.
 #include "core/arreglo.h"
 #include "core/mesa.h"
-#include "reproductor.h"
+#include "ui/sonido/reproductor.h"
 
 #include <QMainWindow>
 

@@ -2,8 +2,9 @@
 // The media player on the dummy audio driver: WAV and MIDI playing, their
 // length and position, stop and resume, and the errors of bad files.
 #include "comun.h"
-#include "ui/midi.h"
-#include "ui/reproductor.h"
+#include "ui/sonido/midi.h"
+#include "ui/sonido/reproductor.h"
+#include "ui/sonido/sintetizador.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -2,7 +2,7 @@
 #include "reproductor.h"
 
 #include "dispositivo.h"
-#include "ficheros.h"
+#include "ui/ficheros.h"
 #include "midi.h"
 #include "sintetizador.h"
 #include "wav.h"

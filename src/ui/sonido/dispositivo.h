@@ -4,7 +4,12 @@
 // the mixer's hook that feeds the music into every block. While nothing
 // sounds the device is paused, so that the mixer is not run to make silence
 // dozens of times a second while the table waits; a play wakes it.
+//
+// The bottom of the sound layers: it knows nothing of the synth or of the
+// players above it. The synth hands it the function that mixes the music.
 #include <SDL.h>
+
+#include <cstdint>
 
 namespace poquer {
 
@@ -23,6 +28,17 @@ bool DispositivoAbierto();
 int FrecuenciaDispositivo();
 // At least `canales` mixer channels, when the device is open.
 void AsegurarCanales(int canales);
+
+// What fills a block with music, on the audio thread with the device locked:
+// writes `bytes` bytes of the mixer's format and says whether music is left
+// to play after them. Null (as it starts): silence, and nothing left.
+using MezclaMusica = bool (*)(std::uint8_t* flujo, int bytes);
+void FijarMezclaMusica(MezclaMusica mezcla);
+
+// For tests: called on the audio thread, with the device locked, each time
+// the mixer has found nothing left to play and is about to put the device to
+// sleep. Null for none.
+void FijarEsperaAntesDeDormir(void (*espera)());
 
 // Holds SDL's device lock: the mixer cannot run a block meanwhile, and the
 // hook's "nothing left to play" and its pause are one step for whoever holds

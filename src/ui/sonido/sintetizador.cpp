@@ -2,7 +2,6 @@
 #include "sintetizador.h"
 
 #include "dispositivo.h"
-#include "reproductor.h"
 #include "soundfont.h"
 
 #include <fluidsynth.h>
@@ -179,6 +178,7 @@ void PrepararSynth()
     e.synth = std::move(synth);
     e.soundFont = std::move(recortable);
     e.fuenteEntera = entera;
+    FijarMezclaMusica(MezclarMusica);
 }
 
 // Loads the presets a track needs that are not loaded yet, as one more small

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "dispositivo.h"
 
-#include "reproductor.h"
-#include "sintetizador.h"
-
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +25,15 @@ int gCanales = 0;
 // SDL_mixer's device, found once it is open (0: unknown, never paused).
 SDL_AudioDeviceID gDispositivo = 0;
 std::atomic<void (*)()> gEsperaAntesDeDormir{nullptr};
+std::atomic<MezclaMusica> gMezclaMusica{nullptr};
+
+bool PedirMusica(Uint8* flujo, int bytes)
+{
+    if (const MezclaMusica mezcla = gMezclaMusica.load())
+        return mezcla(flujo, bytes);
+    std::memset(flujo, 0, static_cast<std::size_t>(bytes));
+    return false;
+}
 
 // Whether a sound effect is under way: a channel that plays and is not
 // paused. Runs with the device locked.
@@ -46,7 +53,7 @@ void Mezclar(void*, Uint8* flujo, int bytes)
     // This block holds the last of the music or silence; when nothing is due
     // after it the device sleeps until the next play wakes it. Pausing only
     // ever follows silence, so it cannot cut a sound short or click.
-    if (MezclarMusica(flujo, bytes) || gDispositivo == 0 || AlgunCanalSuena())
+    if (PedirMusica(flujo, bytes) || gDispositivo == 0 || AlgunCanalSuena())
         return;
     if (const auto espera = gEsperaAntesDeDormir.load())
         espera();
@@ -124,6 +131,8 @@ void CierreDispositivo::Despertar()
     if (dispositivo_ != 0 && SDL_GetAudioDeviceStatus(dispositivo_) == SDL_AUDIO_PAUSED)
         SDL_PauseAudioDevice(dispositivo_, 0);
 }
+
+void FijarMezclaMusica(MezclaMusica mezcla) { gMezclaMusica.store(mezcla); }
 
 void FijarEsperaAntesDeDormir(void (*espera)()) { gEsperaAntesDeDormir.store(espera); }
 
