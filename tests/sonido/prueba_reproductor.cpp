@@ -2,6 +2,7 @@
 // The media player on the dummy audio driver: WAV and MIDI playing, their
 // length and position, stop and resume, and the errors of bad files.
 #include "comun.h"
+#include "ui/sonido/dispositivo.h"
 #include "ui/sonido/midi.h"
 #include "ui/sonido/reproductor.h"
 #include "ui/sonido/sintetizador.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +54,43 @@ std::string TextoDeError(const std::function<void()>& accion)
         return e.what();
     }
     return "(ningún error)";
+}
+
+// ---------------------------------------------------------------- device
+
+// The lock that keeps a play from falling between the mixer's last look and
+// its pause must be SDL_mixer's own device: SDL reports it open, and while
+// the lock is held no block is mixed. (A lock on no device, or on another,
+// would let the mixer run on.)
+TEST(Dispositivo, ElCierreEsElDelDispositivoDelMezclador)
+{
+    CerrarAudio();
+    EXPECT_EQ(NumeroDispositivo(), 0u);
+    AbrirAudio();
+    const SDL_AudioDeviceID propio = NumeroDispositivo();
+    ASSERT_NE(propio, 0u);
+    EXPECT_NE(SDL_GetAudioDeviceStatus(propio), SDL_AUDIO_STOPPED);
+
+    static std::atomic<int> bloques{0};
+    Mix_SetPostMix([](void*, Uint8*, int) { bloques.fetch_add(1); }, nullptr);
+    CarpetaTemporal carpeta;
+    MediaPlayer p;
+    p.SetFileName(carpeta.Crear("largo.wav", WavConstante(44100, 5 * 44100, 1000)));  // 5 s: the device stays awake
+    p.Open();
+    p.Play();
+    ASSERT_TRUE(EsperarHasta([] { return bloques.load() > 2; }));
+    int antes = 0;
+    {
+        CierreDispositivo cierre;
+        antes = bloques.load();
+        Dormir(300);  // six blocks' worth
+        EXPECT_EQ(bloques.load(), antes) << "a block was mixed while the lock was held";
+    }
+    EXPECT_TRUE(EsperarHasta([&] { return bloques.load() > antes + 1; }));
+    Mix_SetPostMix(nullptr, nullptr);
+    p.Close();
+    CerrarAudio();
+    EXPECT_EQ(NumeroDispositivo(), 0u);
 }
 
 // ---------------------------------------------------------------- WAV

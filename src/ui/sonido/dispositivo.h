@@ -19,11 +19,16 @@ constexpr int kCanalesAudio = 2;
 constexpr int kBytesPorMarco = kCanalesAudio * 2;
 
 // Opens the device once (later calls do nothing while it is open). Throws
-// std::runtime_error with SDL's text.
+// std::runtime_error with SDL's text, or when the device SDL_mixer opened
+// cannot be told apart from others of the process.
 void AbrirDispositivo();
 // Closes it; everything playing on it must have been closed first.
 void CerrarDispositivo();
 bool DispositivoAbierto();
+// SDL's number for the device while it is open, else 0: the one device SDL
+// opened for SDL_mixer, told apart from any other for certain, or the open
+// failed.
+SDL_AudioDeviceID NumeroDispositivo();
 // The frequency the device was opened at.
 int FrecuenciaDispositivo();
 // At least `canales` mixer channels, when the device is open.
