@@ -1,0 +1,37 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# The real program, with its real pauses, asked by a screen reader's client
+# over the accessibility bus while a match runs (pausas.py): on Xvfb, in a
+# private D-Bus session whose accessibility bus at-spi-bus-launcher starts.
+#   pausas.sh <poquer> <sourcedir>
+# Exit status 77 (skipped) without Xvfb, xdotool, dbus-run-session,
+# at-spi2-core or python3-pyatspi.
+set -u
+
+programa=$(realpath "$1")
+fuentes=$(realpath "$2")
+
+if [ -z "${DENTRO_DE_SESION:-}" ]; then
+    hay() { command -v "$1" >/dev/null || { echo "sin $1" >&2; exit 77; }; }
+    hay Xvfb
+    hay xdotool
+    hay dbus-run-session
+    [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "sin at-spi-bus-launcher" >&2; exit 77; }
+    /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' 2>/dev/null \
+        || { echo "sin python3-pyatspi" >&2; exit 77; }
+    # A runtime folder of this run's own for the buses' sockets.
+    runtime=$(mktemp -d)
+    DENTRO_DE_SESION=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- "$0" "$@"
+    estado=$?
+    rm -rf "$runtime"
+    exit "$estado"
+fi
+
+. "$fuentes/tests/sistema/xvfb.sh"
+arrancar_xvfb || { echo "FALLO: Xvfb no arranca" >&2; exit 1; }
+preparar_juego "$fuentes" || exit 1
+cd "$trabajo/juego" || exit 1
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
+timeout 240 /usr/bin/python3 "$fuentes/tests/sistema/pausas.py" "$programa"
