@@ -11,21 +11,9 @@ set -u
 programa=$(realpath "$1")
 fuentes=$(realpath "$2")
 
-if [ -z "${DENTRO_DE_SESION:-}" ]; then
-    hay() { command -v "$1" >/dev/null || { echo "sin $1" >&2; exit 77; }; }
-    hay Xvfb
-    hay xdotool
-    hay dbus-run-session
-    [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "sin at-spi-bus-launcher" >&2; exit 77; }
-    /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' 2>/dev/null \
-        || { echo "sin python3-pyatspi" >&2; exit 77; }
-    # A runtime folder of this run's own for the buses' sockets.
-    runtime=$(mktemp -d)
-    DENTRO_DE_SESION=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- "$0" "$@"
-    estado=$?
-    rm -rf "$runtime"
-    exit "$estado"
-fi
+ordenes_accesibles=xdotool
+. "$fuentes/tests/sistema/sesion_accesible.sh"
+en_sesion_accesible "$0" "$@"
 
 . "$fuentes/tests/sistema/xvfb.sh"
 arrancar_xvfb || { echo "FALLO: Xvfb no arranca" >&2; exit 1; }
