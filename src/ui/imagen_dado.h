@@ -4,6 +4,8 @@
 // at the screen's own resolution, so it stays crisp at any scale. It holds
 // one of the twelve face pictures (1..6 grey, 7..12 yellow) and reports a
 // click of the left button.
+#include "core/caras.h"
+
 #include <QWidget>
 
 namespace poquer {
@@ -17,7 +19,7 @@ public:
     void PonerDibujo(int dibujo);
     int Dibujo() const { return dibujo_; }
     // Showing a yellow picture: marked to be thrown again.
-    bool Marcado() const { return dibujo_ > 6; }
+    bool Marcado() const { return dibujo_ > NumCaras; }
 
     QSize sizeHint() const override { return {32, 32}; }
 
