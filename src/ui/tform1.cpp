@@ -238,18 +238,20 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
     EtiquetaDe(Etiqueta::LRonda)->setAccessibleDescription(QStringLiteral("Ronda de descarte"));
     EtiquetaDe(Etiqueta::lmesa)->setAccessibleDescription(QStringLiteral("Dinero en la mesa"));
 
-    // Focus order: the dice of the player to move (the others take no
-    // focus), then in the poker panel "Me Planto" before "Descarte"; in La
-    // Ronda the six values, the scoreboard, then "Descarte".
+    // Focus order: the dice (during a match only those of the player to
+    // move take the focus), then in the poker panel "Me Planto" before
+    // "Descarte"; in La Ronda the six values, "Descarte", then the
+    // scoreboard, which only informs.
     QWidget* orden[] = {Dado(11), Dado(12), Dado(13), Dado(14), Dado(15), Dado(21), Dado(22), Dado(23), Dado(24),
                         Dado(25), Dado(31), Dado(32), Dado(33), Dado(34), Dado(35), Dado(41), Dado(42), Dado(43),
                         Dado(44), Dado(45), ControlDe(Control::Button2), ControlDe(Control::Button1),
                         ControlDe(Control::RadioButton1), ControlDe(Control::RadioButton2),
                         ControlDe(Control::RadioButton3), ControlDe(Control::RadioButton4),
                         ControlDe(Control::RadioButton5), ControlDe(Control::RadioButton6),
-                        tablero_, ControlDe(Control::Button3)};
+                        ControlDe(Control::Button3), tablero_};
     for (std::size_t i = 1; i < std::size(orden); ++i)
         setTabOrder(orden[i - 1], orden[i]);
+    SeguirTurno();
 
     MediaPlayerDe(Reproductor::MediaPlayer1).SetFileName("dados.wav");
     MediaPlayerDe(Reproductor::MediaPlayer3).SetFileName("m1.mid");
@@ -375,9 +377,21 @@ void TForm1::Jugar()
         return;
     jugar1_->setEnabled(false);
     struct Rehabilitar {
-        QAction* accion;
-        ~Rehabilitar() { accion->setEnabled(true); }
-    } rehabilitar{jugar1_};
+        TForm1* form1;
+        ~Rehabilitar()
+        {
+            form1->jugar1_->setEnabled(true);
+            // The whole table takes the keyboard again.
+            form1->SeguirTurno();
+        }
+    } rehabilitar{this};
+    // Started from the configuration window (its shortcut works there), the
+    // match comes to the table: the keyboard follows it, and the player's
+    // turn finds it there rather than in the window they typed in.
+    if (form2_ && form2_->isActiveWindow()) {
+        raise();
+        activateWindow();
+    }
     Jugar1Click(mesa_);
 }
 
@@ -482,7 +496,11 @@ void TForm1::ActualizarAccesible(int jugador)
 
 void TForm1::SeguirTurno()
 {
-    const int asiento = JugadorActual >= 1 && JugadorActual <= 4 ? JugadorActual : 0;
+    // Outside a match every die takes the keyboard, so that a player can
+    // walk round the table and hear it; during one, only the seat to move.
+    const int asiento = !PartidaEnCurso() ? TodosLosAsientos
+                        : JugadorActual >= 1 && JugadorActual <= 4 ? JugadorActual
+                                                                   : 0;
     if (asiento == asientoTeclado_)
         return;
     asientoTeclado_ = asiento;
@@ -490,7 +508,7 @@ void TForm1::SeguirTurno()
         for (int k = 1; k <= 5; ++k)
             // Tab only: a click must not move the keyboard, nor show a
             // frame, to a player who uses the mouse.
-            Dado(10 * p + k)->setFocusPolicy(p == asiento ? Qt::TabFocus : Qt::NoFocus);
+            Dado(10 * p + k)->setFocusPolicy(p == asiento || asiento == TodosLosAsientos ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void TForm1::EnfocarDado(int imagen)
@@ -515,7 +533,7 @@ void TForm1::EnfocarControl(QWidget* control)
 void TForm1::MoverFocoDado(int imagen, int paso)
 {
     const int jugador = imagen / 10;
-    if (jugador != asientoTeclado_)
+    if (jugador != asientoTeclado_ && asientoTeclado_ != TodosLosAsientos)
         return;
     // Round the seat's five dice, as radio buttons go round their group.
     const int k = (imagen % 10 - 1 + paso + 5) % 5 + 1;

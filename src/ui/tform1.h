@@ -67,8 +67,9 @@ public:
     // Shows face picture `dibujo` (1..12) on die control `imagen` (11..45).
     void MostrarDibujo(int imagen, int dibujo);
 
-    // The keyboard follows the turn: only the dice of the player to move
-    // take it, in order. Called at every pump, before events are dispatched.
+    // The keyboard follows the turn: during a match only the dice of the
+    // player to move take it, in order; outside one, every die. Called at
+    // every pump, before events are dispatched, and when a match ends.
     void SeguirTurno();
     // A person's turn waits: the keyboard goes there, unless the player is
     // busy in another of the program's windows.
@@ -119,6 +120,8 @@ private:
     // The last input to this window was a key: the focus frame shows only
     // then, so a player who uses the mouse sees the table as it always was.
     bool teclado_ = false;
+    // The seat whose dice take the keyboard, 0 for none.
+    static constexpr int TodosLosAsientos = -1;
     int asientoTeclado_ = 0;
     std::string errorArranque_;
 };

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 
 namespace poquer {
 
@@ -123,6 +124,11 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
         Atender([this, marcada] { CheckBox2Click(mesa_, marcada); });
     });
     connect(cerrar_, &QPushButton::clicked, this, &QWidget::hide);
+    // Escape is "Cerrar", as in any dialog. A shortcut of the window, so a
+    // line edit with the focus does not swallow it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("Escape"));
+    connect(escape, &QShortcut::activated, cerrar_, &QPushButton::click);
 
     // Placed at its stored place when first shown; nothing centres it.
     move(130, 70);
