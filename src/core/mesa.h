@@ -151,6 +151,11 @@ public:
     // Tells a screen reader what a player who sees the table has just seen
     // happen. Nothing shows.
     virtual void Anunciar(const std::string& texto) = 0;
+
+    // The thrown dice of `jugador` have stopped, their marks cleared: what a
+    // screen reader is told of each die (its face and its mark) catches up
+    // with the game state, once a throw rather than at every frame.
+    virtual void DadosQuietos(std::int32_t jugador) = 0;
 };
 
 } // namespace poquer

@@ -74,6 +74,7 @@ bool TirarDados(Mesa& mesa, std::int32_t jugador)
 
     for (dado& d : dados)
         d.marcado = false;
+    mesa.DadosQuietos(jugador);
     mesa.Anunciar(jugadores[jugador].nombre + ": " + CarasDe(jugadores[jugador]));
     mesa.Pausa(PausaFinalTirada);
     return true;

@@ -37,7 +37,8 @@ void MostrarMensaje(const QString& texto);
 // The application's error report: the error's text in a modal box.
 void InformarError(const QString& texto);
 
-// Runs the body of one event handler. Never throws.
+// Runs the body of one event handler. Never throws. During a pause of the
+// match the body is kept for the first dispatch after it (pausa.h).
 void Atender(const std::function<void()>& cuerpo) noexcept;
 
 // Asks the program to end: at once when no handler runs, otherwise when the

@@ -3,6 +3,7 @@
 
 #include "imagen_dado.h"
 #include "informe.h"
+#include "pausa.h"
 #include "tform1.h"
 #include "tform2.h"
 
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -60,9 +60,7 @@ void MesaQt::Bombear()
 
 void MesaQt::Pausa(int ms)
 {
-    ms = std::min(ms, pausaMaxima_);
-    if (ms > 0)
-        QThread::msleep(static_cast<unsigned long>(ms));
+    Pausar(std::min(ms, pausaMaxima_));
 }
 
 void MesaQt::Mensaje(const std::string& texto)
@@ -204,6 +202,11 @@ void MesaQt::Enfocar(Control control)
 void MesaQt::Anunciar(const std::string& texto)
 {
     form1_->Anunciar(QString::fromStdString(texto));
+}
+
+void MesaQt::DadosQuietos(std::int32_t jugador)
+{
+    form1_->DecirDados(jugador);
 }
 
 } // namespace poquer

@@ -227,7 +227,7 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
     anunciador_ = new Anunciador(cliente);
     connect(qApp, &QApplication::focusChanged, this, [this] { ActualizarMarcoFoco(); });
     for (int p = 1; p <= NumAsientos; ++p)
-        ActualizarAccesible(p);
+        DecirDados(p);
 
     connect(ControlDe(Control::Button1), &QAbstractButton::clicked, this, [this] { Atender([this] { Button1Click(mesa_); }); });
     connect(ControlDe(Control::Button2), &QAbstractButton::clicked, this, [this] { Atender([this] { Button2Click(mesa_); }); });
@@ -458,39 +458,40 @@ void TForm1::PonerTextoEtiqueta(Etiqueta etiqueta, const QString& texto)
     QLabel* l = EtiquetaDe(etiqueta);
     l->setText(texto);
     if (const int jugador = JugadorDeEtiqueta(etiqueta))
-        ActualizarAccesible(jugador);
+        DecirDados(jugador);
     else
         AjustarAnchoEtiqueta(l);
 }
 
 void TForm1::MostrarDibujo(int imagen, int dibujo)
 {
-    ImagenDado* dado = Dado(imagen);
-    const bool marcado = dado->Marcado();
     // Copying the holder's picture, as the table was designed.
-    dado->PonerDibujo(Imagen(dibujo)->Dibujo());
-    ActualizarAccesible(DadoDeControl(imagen).jugador);
-    if (dado->Marcado() != marcado && QAccessible::isActive()) {
-        QAccessible::State cambio;
-        cambio.checked = true;
-        QAccessibleStateChangeEvent evento(dado, cambio);
-        QAccessible::updateAccessibility(&evento);
-    }
+    Dado(imagen)->PonerDibujo(Imagen(dibujo)->Dibujo());
+    // A die shown marked or unmarked by a click or by the computer is told
+    // at once; a rolling die only once it stops (DecirDados from the port),
+    // not at each of its twenty frames.
+    if (!TiradaEnCurso())
+        DecirDados(DadoDeControl(imagen).jugador);
 }
 
-void TForm1::ActualizarAccesible(int jugador)
+void TForm1::DecirDados(int jugador)
 {
+    // The game state is the truth, not the picture: the dice a throw marks
+    // without showing them yellow (the first throw of a hand, La Ronda's
+    // re-rolls) are thrown again before they are told, and are told once
+    // they stop.
     const QString nombre = EtiquetaDe(EtiquetaNombre(jugador))->text();
     for (int k = 1; k <= NumDados; ++k) {
-        ImagenDado* dado = Dado(ControlDado(jugador, k));
-        const int dibujo = dado->Dibujo();
+        ImagenDado* imagen = Dado(ControlDado(jugador, k));
+        const dado& d = jugadores[jugador].dados[k];
         QString texto = QStringLiteral("%1, dado %2").arg(nombre).arg(k);
-        if (dibujo >= 1 && dibujo <= 2 * NumCaras) {
-            texto += QStringLiteral(": ") + QString::fromLatin1(TablaCaras[(dibujo - 1) % NumCaras + 1].nombre);
-            if (dibujo > NumCaras)
+        // Before the first deal a die shows nothing and has no face to tell.
+        if (imagen->Dibujo() != 0 && d.valor >= 1 && d.valor <= NumCaras) {
+            texto += QStringLiteral(": ") + QString::fromLatin1(TablaCaras[d.valor].nombre);
+            if (d.marcado)
                 texto += QStringLiteral(", marcado");
         }
-        dado->setAccessibleName(texto);
+        imagen->Describir(texto, imagen->Dibujo() != 0 && d.marcado);
     }
 }
 

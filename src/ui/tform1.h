@@ -66,6 +66,9 @@ public:
     void PonerTextoEtiqueta(Etiqueta etiqueta, const QString& texto);
     // Shows face picture `dibujo` (1..12) on die control `imagen` (11..45).
     void MostrarDibujo(int imagen, int dibujo);
+    // Tells a screen reader the faces and marks of the seat's five dice as
+    // the game state has them; each die that changed sends one event.
+    void DecirDados(int jugador);
 
     // The keyboard follows the turn: during a match only the dice of the
     // player to move take it, in order; outside one, every die. Called at
@@ -98,7 +101,6 @@ private:
     void ConstruirMenu();
     void ConstruirTablero();
     void Jugar();
-    void ActualizarAccesible(int jugador);
     void MoverFocoDado(int imagen, int paso);
     void ActualizarMarcoFoco();
 
