@@ -224,7 +224,8 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
             connect(dado, &ImagenDado::Flecha, this, [this, imagen](int paso) { MoverFocoDado(imagen, paso); });
         }
     marco_ = new MarcoFoco(cliente);
-    anunciador_ = new Anunciador(cliente);
+    for (Anunciador*& voz : voces_)
+        voz = new Anunciador(cliente);
     connect(qApp, &QApplication::focusChanged, this, [this] { ActualizarMarcoFoco(); });
     for (int p = 1; p <= NumAsientos; ++p)
         DecirDados(p);
@@ -385,13 +386,6 @@ void TForm1::Jugar()
             form1->SeguirTurno();
         }
     } rehabilitar{this};
-    // Started from the configuration window (its shortcut works there), the
-    // match comes to the table: the keyboard follows it, and the player's
-    // turn finds it there rather than in the window they typed in.
-    if (form2_ && form2_->isActiveWindow()) {
-        raise();
-        activateWindow();
-    }
     Jugar1Click(mesa_);
 }
 
@@ -529,6 +523,11 @@ void TForm1::EnfocarControl(QWidget* control)
         // The style shows its own focus cues once the keyboard is in use.
         setAttribute(Qt::WA_KeyboardFocusChange);
     control->setFocus(Qt::OtherFocusReason);
+    // A player who started the match from the configuration window, or went
+    // back to it, hears the way to the turn that waits: Escape closes it and
+    // the keyboard is on the table's control at once.
+    if (form2_ && form2_->isActiveWindow())
+        Anunciar(QStringLiteral("Tu turno espera en la mesa. Escape cierra la configuración."));
 }
 
 void TForm1::MoverFocoDado(int imagen, int paso)
@@ -549,7 +548,8 @@ void TForm1::ActualizarMarcoFoco()
 
 void TForm1::Anunciar(const QString& texto)
 {
-    anunciador_->Anunciar(texto);
+    ultimaVoz_ = (ultimaVoz_ + 1) % voces_.size();
+    voces_[ultimaVoz_]->Anunciar(texto);
 }
 
 bool TForm1::EsAtajoDelMenu(QKeyCombination tecla)
