@@ -59,14 +59,17 @@ arrancar_voz() {
     dichos=$trabajo/dichos.txt
     : >"$dichos"
     # The module puts the words between single quotes itself, with any quote
-    # inside them escaped; only the file's name is ours.
+    # inside them escaped; only the file's name is ours. Orca speaks in the
+    # locale's language, English in a bare environment: every language the
+    # module may be given is written in UTF-8 (else it recodes to Latin-1).
     cat >"$conf/modules/registro.conf" <<EOF
 GenericExecuteSynth "echo \"\$(date +%s.%N)\" \'\$DATA\' >> '$dichos'"
 GenericCmdDependency "echo"
-GenericDefaultCharset "utf-8"
 AddVoice "es" "MALE1" "es"
 DefaultVoice "es"
 GenericLanguage "es" "es" "utf-8"
+GenericLanguage "en" "en" "utf-8"
+GenericLanguage "en-us" "en-us" "utf-8"
 EOF
     # The module opens the sound device even though its command plays
     # nothing: ALSA's null device, in the run's own home.

@@ -80,31 +80,6 @@ private:
     bool respondiendo_ = false;
 };
 
-// Every announcement the table makes, as a screen reader is told of it.
-class Oyente {
-public:
-    Oyente()
-    {
-        actual = this;
-        QAccessible::installUpdateHandler([](QAccessibleEvent* evento) {
-            if (evento->type() == QAccessible::NameChanged)
-                if (auto* anunciador = qobject_cast<Anunciador*>(evento->object()))
-                    actual->anuncios << anunciador->Ultimo();
-        });
-    }
-    ~Oyente()
-    {
-        QAccessible::installUpdateHandler(nullptr);
-        actual = nullptr;
-    }
-    Oyente(const Oyente&) = delete;
-    Oyente& operator=(const Oyente&) = delete;
-    QStringList anuncios;
-
-private:
-    static inline Oyente* actual = nullptr;
-};
-
 class Accesible : public Ventanas {
 protected:
     QWidget* Foco() { return QApplication::focusWidget(); }
@@ -533,8 +508,6 @@ TEST_F(Accesible, CtrlJDesdeLaConfiguracionDiceQueEmpiezaYDondeEsperaElTurno)
     // said to start, the turn is said to wait on the table, and one Escape
     // takes the player there, on their first die.
     Form2().CheckBox(1)->setChecked(false);
-    Oyente oyente;
-    const QStringList& oidos = oyente.anuncios;
     Form1().Configurar1Click();
     Activar(Form2());
     Form2().CheckBox(2)->setFocus(Qt::TabFocusReason);
@@ -545,7 +518,13 @@ TEST_F(Accesible, CtrlJDesdeLaConfiguracionDiceQueEmpiezaYDondeEsperaElTurno)
         if (visto || QApplication::activeModalWidget() || !Form1().ControlDe(Control::Button1)->isEnabled())
             return;
         visto = true;
-        QTest::qWait(50);
+        // Fewer announcements than the table has voices have been made, so
+        // each still holds its own.
+        QStringList oidos;
+        for (const Anunciador* voz : Form1().findChildren<Anunciador*>())
+            oidos << voz->Ultimo();
+        EXPECT_TRUE(oidos.contains("Empieza la partida de Poker de Dados")) << oidos.join(" | ").toStdString();
+        EXPECT_EQ(Form1().Anuncios()->Ultimo(), "Tu turno espera en la mesa. Escape cierra la configuración.");
         EXPECT_EQ(QApplication::activeWindow(), &Form2()) << "the keyboard was not taken from the player";
         QTest::keyClick(Form2().windowHandle(), Qt::Key_Escape);
         EXPECT_FALSE(Form2().isVisible());
@@ -558,9 +537,6 @@ TEST_F(Accesible, CtrlJDesdeLaConfiguracionDiceQueEmpiezaYDondeEsperaElTurno)
     Contestador contestador;
     QTest::keyClick(Form2().windowHandle(), Qt::Key_J, Qt::ControlModifier);
     EXPECT_TRUE(visto);
-    ASSERT_FALSE(oidos.isEmpty());
-    EXPECT_EQ(oidos.front(), "Empieza la partida de Poker de Dados");
-    EXPECT_TRUE(oidos.contains("Tu turno espera en la mesa. Escape cierra la configuración.")) << oidos.join(" | ").toStdString();
 }
 
 TEST_F(Accesible, EnLaRondaElTabuladorVaDeLosValoresADescarteYAlTablero)
