@@ -74,7 +74,8 @@ void ImagenDado::Describir(const QString& nombre, bool marcado)
     marcadoDicho_ = marcado;
     if (nombre != accessibleName())
         setAccessibleName(nombre);
-    if (otraMarca && QAccessible::isActive()) {
+    // Sent whether or not a screen reader listens, as Qt's own name event is.
+    if (otraMarca) {
         QAccessible::State cambio;
         cambio.checked = true;
         QAccessibleStateChangeEvent evento(this, cambio);

@@ -156,6 +156,43 @@ TEST_F(Dados, SegundaTiradaAnidadaTiraLosMismosDados)
     EXPECT_FALSE(jugadores[1].dados[3].marcado);
 }
 
+// What a screen reader is told of the dice catches up once a throw: after the
+// last frame, with every mark cleared, before the throw is announced. A
+// refused throw tells nothing, and a throw nested in another's pump settles
+// on its own, once.
+TEST_F(Dados, LosDadosQuedanQuietosUnaVezPorTirada)
+{
+    JugadorActual = 1;
+    jugadores[1].dados[2].marcado = true;
+    jugadores[1].dados[5].marcado = true;
+    int llamadas = 0;
+    mesa.alQuedarQuietos = [&](MesaFalsa& m, int jugador) {
+        ++llamadas;
+        EXPECT_EQ(jugador, 1);
+        EXPECT_EQ(m.Pausas(60), 20) << "after the last frame";
+        EXPECT_EQ(m.Pausas(200), 0);
+        EXPECT_TRUE(m.anuncios.empty()) << "before the throw is announced";
+        for (const dado& d : jugadores[1].dados)
+            EXPECT_FALSE(d.marcado);
+    };
+
+    EXPECT_TRUE(TirarDados(mesa, 1));
+    EXPECT_EQ(mesa.quietos, std::vector<int>{1});
+    EXPECT_EQ(llamadas, 1);
+    EXPECT_EQ(mesa.anuncios.size(), 1u);
+
+    mesa.alQuedarQuietos = nullptr;
+    mesa.Limpiar();
+    EXPECT_FALSE(TirarDados(mesa, 1));
+    EXPECT_TRUE(mesa.quietos.empty());
+
+    jugadores[1].dados[3].marcado = true;
+    mesa.alBombear.push_back(Cuando([](MesaFalsa&) { return true; },
+                                    [](MesaFalsa& m) { TirarDados(m, 1); }));
+    EXPECT_TRUE(TirarDados(mesa, 1));
+    EXPECT_EQ(mesa.quietos, (std::vector<int>{1, 1})) << "the inner throw, then the outer one";
+}
+
 TEST_F(Dados, MarcarTurnoIluminaSoloAlJugador)
 {
     for (int p : {0, 1, 2, 3, 4, 5}) {
@@ -214,7 +251,8 @@ TEST_F(Dados, ClicIgnoradoEnTurnoAutomaticoYAvisadoEnLaRonda)
 TEST_F(Dados, LaTeclaSigueLasReglasDelClicYSoloEnElAsientoQueJuega)
 {
     // Space or Enter on a die goes through the click's handler, but only
-    // for a die of the player to move, and never while dice roll.
+    // for a die of the player to move, once their turn has opened, and never
+    // while dice roll.
     struct Caso {
         const char* que;
         int imagen;
@@ -222,12 +260,19 @@ TEST_F(Dados, LaTeclaSigueLasReglasDelClicYSoloEnElAsientoQueJuega)
         bool ronda;
         bool marca;
         const char* mensaje;
+        bool abierto = true;
+        bool hecho = false;
     } casos[] = {
         {"a die of the player to move", 23, false, false, true, nullptr},
         {"a die of another seat", 13, false, false, false, nullptr},
         {"a computer's turn", 23, true, false, false, nullptr},
         {"La Ronda", 23, false, true, false, "El descarte es Automático. Seleccione el VALOR por el que apuesta."},
         {"no such die", 26, false, false, false, nullptr},
+        // The Return that closed the last box, pressed once more, waits in
+        // the queue for the first pump of the turn, before it is announced.
+        {"before the turn opens", 23, false, false, false, nullptr, false},
+        {"before the turn opens, La Ronda", 23, false, true, false, nullptr, false},
+        {"after the turn has ended", 23, false, false, false, nullptr, true, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -236,6 +281,8 @@ TEST_F(Dados, LaTeclaSigueLasReglasDelClicYSoloEnElAsientoQueJuega)
         m.ronda = c.ronda;
         JugadorActual = 2;
         Automatico = c.automatico;
+        TurnoPersonaAbierto = c.abierto;
+        TurnoHecho = c.hecho;
         J11KeyPress(m, c.imagen);
         EXPECT_EQ(jugadores[2].dados[3].marcado, c.marca);
         EXPECT_FALSE(jugadores[1].dados[3].marcado);

@@ -10,7 +10,8 @@
 #include "ayudantes.h"
 
 #include "ui/imagen_dado.h"
-#include "ui/reproductor.h"
+#include "ui/sonido/reproductor.h"
+#include "ui/sonido/sintetizador.h"
 
 #include "core/mesa.h"
 #include "match/partida.h"
