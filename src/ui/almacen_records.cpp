@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "almacen_records.h"
 
+#include "ficheros.h"
 #include "informe.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string_view>
 
 namespace poquer {
@@ -48,26 +50,22 @@ struct Contenido {
     QString motivo;
 };
 
-Contenido LeerFichero(const QString& ruta)
+Contenido LeerContenido(const QString& ruta)
 {
     Contenido c;
-    QFile f(ruta);
     if (!QFileInfo::exists(ruta))
         return c;
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Read as every outside file is: no waiting on a pipe put in its place,
+    // nothing but a regular file, and nothing past the limit.
+    std::vector<unsigned char> datos;
+    try {
+        datos = LeerFichero(QFile::encodeName(ruta).toStdString(), LimiteRecords);
+    } catch (const std::runtime_error& error) {
         c.estado = Contenido::Ilegible;
-        c.motivo = f.errorString();
+        c.motivo = QString::fromStdString(error.what());
         return c;
     }
-    // One byte past the limit is enough to tell a file that is too large,
-    // whatever it is.
-    const QByteArray datos = f.read(static_cast<qint64>(LimiteRecords) + 1);
-    if (f.error() != QFileDevice::NoError) {
-        c.estado = Contenido::Ilegible;
-        c.motivo = f.errorString();
-        return c;
-    }
-    const LecturaRecords l = LeerRecords(std::string_view(datos.constData(), static_cast<std::size_t>(datos.size())));
+    const LecturaRecords l = LeerRecords(std::string_view(reinterpret_cast<const char*>(datos.data()), datos.size()));
     c.motivo = QString::fromStdString(l.motivo);
     switch (l.estado) {
     case LecturaRecords::Bien:
@@ -133,7 +131,7 @@ CambioRecords Cambiar(bool leer, const std::function<std::vector<NuevoRecord>(Re
     }
 
     if (leer) {
-        Contenido c = LeerFichero(ruta);
+        Contenido c = LeerContenido(ruta);
         if (c.estado == Contenido::Bien)
             r.records = std::move(c.records);
         else if (c.estado != Contenido::NoHay) {
@@ -189,7 +187,7 @@ CambioRecords AlmacenRecords::Leer()
     if (Carpeta().isEmpty())
         return r;
     // No lock to read: the file is only ever replaced whole.
-    Contenido c = LeerFichero(Fichero());
+    Contenido c = LeerContenido(Fichero());
     switch (c.estado) {
     case Contenido::NoHay: break;
     case Contenido::Bien: r.records = std::move(c.records); break;

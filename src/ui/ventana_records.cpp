@@ -137,8 +137,8 @@ VentanaRecords::VentanaRecords(QWidget* padre) : QDialog(padre)
     borrar_->setAutoDefault(false);
     QPushButton* cerrar = botones->addButton(QStringLiteral("&Cerrar"), QDialogButtonBox::RejectRole);
     cerrar->setObjectName(QStringLiteral("Cerrar"));
-    connect(borrar_, &QPushButton::clicked, this, [this] { Atender([this] { Borrar(); }); });
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Conectar(borrar_, &QPushButton::clicked, this, [this] { Borrar(); });
+    Conectar(botones, &QDialogButtonBox::rejected, this, [this] { reject(); });
 
     auto* disposicion = new QVBoxLayout(this);
     disposicion->addWidget(pestanas_);

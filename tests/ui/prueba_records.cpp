@@ -22,9 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include <memory>
 #include <set>
-#include <vector>
 
 namespace poquer::prueba {
 namespace {
@@ -366,12 +364,13 @@ TEST_F(VentanaDeRecords, UnLectorDePantallaLeeTablasConCabeceras)
             EXPECT_EQ(t->columnDescription(c), e.cabeceras[c]);
             QAccessibleInterface* celda = t->cellAt(0, c);
             ASSERT_NE(celda, nullptr);
-            // Qt makes the header cells for the caller, who deletes them.
-            std::vector<std::unique_ptr<QAccessibleInterface>> cabeceras;
-            for (QAccessibleInterface* cabecera : celda->tableCellInterface()->columnHeaderCells())
-                cabeceras.emplace_back(cabecera);
-            ASSERT_EQ(cabeceras.size(), 1u);
+            // Qt makes the header cells for the caller and keeps no hold on
+            // them: registered, they are Qt's to delete.
+            const QList<QAccessibleInterface*> cabeceras = celda->tableCellInterface()->columnHeaderCells();
+            ASSERT_EQ(cabeceras.size(), 1);
             EXPECT_EQ(cabeceras[0]->text(QAccessible::Name), e.cabeceras[c]);
+            for (QAccessibleInterface* cabecera : cabeceras)
+                QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(cabecera));
         }
     }
     // A cell is read with its text.
