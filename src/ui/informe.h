@@ -29,6 +29,7 @@ QString NombrePrograma();
 // The window that message boxes belong to when no window of the program is
 // active (the main window).
 void PonerVentanaPrincipal(QWidget* ventana);
+QWidget* VentanaPrincipal();
 
 // A modal box with the text as typed (never rich text), no icon and one OK
 // button; returns once the user has closed it.

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
 #include <stdexcept>
@@ -80,11 +81,14 @@ private:
 // a pause that comes first, which holds it again).
 void Devolver(std::vector<Retenido>& lista)
 {
+    // A handler holds on to the windows it was made for: it goes with them
+    // if they go before it runs (a test that ends right after a pause).
+    QObject* ventana = VentanaPrincipal();
+    QObject* contexto = ventana ? ventana : QCoreApplication::instance();
     for (Retenido& r : lista) {
         if (r.manejador) {
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [manejador = std::move(r.manejador)] { Atender(manejador); },
-                Qt::QueuedConnection);
+                contexto, [manejador = std::move(r.manejador)] { Atender(manejador); }, Qt::QueuedConnection);
         } else if (r.destino) {
             QEvent* evento = r.tecla ? r.tecla.release() : new QTimerEvent(r.temporizador);
             QCoreApplication::postEvent(r.destino, evento);
