@@ -13,7 +13,8 @@ xvfb xdotool x11-utils imagemagick openbox twm evilwm
 clang libclang-rt-14-dev
 desktop-file-utils appstream
 dpkg-dev debhelper lintian
-dbus-daemon at-spi2-core python3-pyatspi"
+dbus-daemon at-spi2-core python3-pyatspi
+orca speech-dispatcher"
 
 faltan=""
 for p in $PAQUETES; do

@@ -10,9 +10,11 @@
 // next pump. `alMensaje` runs while a message box "is open".
 //
 // What a screen reader would say is kept apart from `registro`: `anuncios`
-// holds the announcements, `oido` the announcements and message boxes in the
-// order a blind player hears them, `focos` every move of the keyboard, and
-// `quietos` the seats whose thrown dice have stopped, once a throw.
+// holds the announcements, `focos` every move of the keyboard, `oido` the
+// announcements, the message boxes and the moves of the keyboard (as
+// "foco ...", since the reader then reads the control) in the order a blind
+// player hears them, and `quietos` the seats whose thrown dice have stopped,
+// once a throw.
 #include "core/mesa.h"
 
 #include <array>
@@ -182,8 +184,8 @@ public:
         Anotar("salir");
     }
 
-    void EnfocarDado(int imagen) override { focos.push_back("dado " + std::to_string(imagen)); }
-    void Enfocar(Control c) override { focos.push_back("control " + std::to_string(static_cast<int>(c))); }
+    void EnfocarDado(int imagen) override { Foco("dado " + std::to_string(imagen)); }
+    void Enfocar(Control c) override { Foco("control " + std::to_string(static_cast<int>(c))); }
     void Anunciar(const std::string& texto) override
     {
         anuncios.push_back(texto);
@@ -218,6 +220,11 @@ public:
 
 private:
     void Anotar(std::string linea) { registro.push_back(std::move(linea)); }
+    void Foco(const std::string& donde)
+    {
+        focos.push_back(donde);
+        oido.push_back("foco " + donde);
+    }
 };
 
 } // namespace poquer::prueba

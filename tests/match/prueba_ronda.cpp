@@ -217,17 +217,21 @@ void Preparar(MesaFalsa& mesa, const Partida& partida, std::size_t turnos)
 
 TEST_F(Ronda, LoQueOyeUnJugadorCiego)
 {
-    // Every turn is heard: whose it is, each throw once it stops, the
-    // computer's value, and the two cells the turn writes; the winner comes
-    // in the message box. The keyboard starts on the first free value.
+    // Every round and every turn is heard: whose it is, each throw once it
+    // stops, the value chosen, and the two cells the turn writes; the end,
+    // then the winner in the message box. The keyboard starts on the first
+    // free value.
     SonidoActivo = false;
     Preparar(mesa, partidaInicial, 12);
 
     PartidaRonda(mesa);
 
     const std::vector<std::string> dosTurnos = {
+        "Ronda 1",
         "Turno de Sin Nombre",
         "Sin Nombre: As, As, Rey, Dama, Valet",
+        "foco control " + std::to_string(static_cast<int>(BotonValor(1))),
+        "Sin Nombre elige As",
         "Sin Nombre: As, As, As, Rojo, Negro",
         "Sin Nombre: As, As, As, As, Rey",
         "Sin Nombre, As: 24 puntos. TOTAL: 24",
@@ -237,13 +241,16 @@ TEST_F(Ronda, LoQueOyeUnJugadorCiego)
         "Jugador 2: Rey, Rey, Rey, Rey, Rey",
         "Jugador 2: Rey, Dama, Valet, Rojo, Negro",
         "Jugador 2, K: 30 puntos. TOTAL: 30",
+        "Ronda 2",
     };
     ASSERT_GE(mesa.oido.size(), dosTurnos.size());
-    EXPECT_EQ(std::vector<std::string>(mesa.oido.begin(), mesa.oido.begin() + 11), dosTurnos);
-    ASSERT_GE(mesa.oido.size(), 2u);
-    EXPECT_EQ(mesa.oido[mesa.oido.size() - 2], "Jugador 2, Rojo: 14 puntos. TOTAL: 85");
+    EXPECT_EQ(std::vector<std::string>(mesa.oido.begin(), mesa.oido.begin() + static_cast<long>(dosTurnos.size())),
+              dosTurnos);
+    ASSERT_GE(mesa.oido.size(), 3u);
+    EXPECT_EQ(mesa.oido[mesa.oido.size() - 3], "Jugador 2, Rojo: 14 puntos. TOTAL: 85");
+    EXPECT_EQ(mesa.oido[mesa.oido.size() - 2], "Fin de la partida");
     EXPECT_EQ(mesa.oido.back(), "Ha ganado Sin Nombre con 118 puntos.");
-    EXPECT_EQ(mesa.anuncios.size(), 12u * 5 + 6) << "five a turn, the computer's choice besides";
+    EXPECT_EQ(mesa.anuncios.size(), 12u * 6 + 6 + 1) << "six a turn, a round's number, the end";
 
     const auto valor = [](int v) { return "control " + std::to_string(static_cast<int>(BotonValor(v))); };
     EXPECT_EQ(mesa.focos, (std::vector<std::string>{valor(1), valor(2), valor(3), valor(4), valor(5), valor(6)}));
