@@ -56,7 +56,9 @@ template <typename Emisor, typename Senal, typename Manejador>
 QMetaObject::Connection Conectar(const Emisor* emisor, Senal senal, const QObject* contexto, Manejador manejador)
 {
     return QObject::connect(emisor, senal, contexto, [manejador = std::move(manejador)](auto... argumentos) {
-        Atender([&] {
+        // By value: during a pause the guard keeps the call for after it,
+        // when this frame and the signal's arguments are gone.
+        Atender([manejador, argumentos...] {
             if constexpr (std::is_invocable_v<const Manejador&, decltype(argumentos)...>)
                 manejador(argumentos...);
             else
