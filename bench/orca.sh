@@ -74,65 +74,52 @@ SDL_AUDIODRIVER=dummy "$programa" >"$trabajo/juego.log" 2>&1 &
 pid_juego=$!
 esperar 'POQUER DE DADOS' 60
 
-# Dice poker: the person's turns, until the hand's result.
-xdotool key ctrl+j
-turno=0
-while [ "$turno" -lt 2 ]; do
-    esperar 'Turno de Sin Nombre|Juego para|Hay Empate' 120
-    sed -n "${visto}p" "$dichos" | grep -q 'Turno de Sin Nombre' || break
-    # The initial throw is no turn: the keyboard lands on die 1 only in a
-    # discard round.
-    esperar 'Sin Nombre, dado 1|Turno de Jugador 2' 60
-    sed -n "${visto}p" "$dichos" | grep -q 'dado 1' || continue
-    turno=$((turno + 1))
-    for tecla in Right Right Right Left Left space space Down Up; do medir "$tecla"; done
-    # Die 5 and on to "Me Planto", then "Descarte", which throws nothing
-    # marked: the refusal's box, closed by Return.
-    for tecla in Right Right Tab Tab; do medir "$tecla"; done
-    if [ "$turno" -eq 1 ]; then
-        xdotool key space
-        esperar 'No hay dados seleccionados' 30
-        sleep 1
-        medir Return
-        # Back to die 1 and mark it, then throw it.
-        for tecla in shift+Tab shift+Tab space; do medir "$tecla"; done
-        for _ in 1 2 3 4 5 6; do xdotool key Tab; sleep 0.2; done
-        xdotool key space
-    else
-        xdotool key shift+Tab
-        sleep 0.5
-        xdotool key space
-    fi
-done
-esperar 'Juego para|Hay Empate' 120
-sleep 1
-medir Return
-xdotool key alt+o
-sleep 1
-xdotool key a
-esperar 'CANCELADO' 30
-sleep 1
-xdotool key Return
+# Waits for Orca to say $1, closing on the way every box it reads (a
+# computer's stand) with Return.
+jugar_hasta() {
+    local patron=$1
+    while :; do
+        esperar "$patron|OK.*button" 120
+        palabras <"$dichos" | sed -n "${visto}p" | grep -qE -- "$patron" && return 0
+        xdotool key Return
+    done
+}
 
-# La Ronda: the person's turn of the first round.
+# "Cancelar Juego Actual", each key timed: F10, its letter, Return on the box.
+cancelar() {
+    medir F10
+    medir a
+    esperar 'CANCELADO' 60
+    medir Return
+}
+
+# Dice poker: the person's turns until the hand's result. Each turn: the
+# arrows round the dice, a die marked and unmarked, Tab on to "Me Planto",
+# which stands.
+xdotool key ctrl+j
+while :; do
+    jugar_hasta 'Sin Nombre, dado 1|Juego para|Hay Empate'
+    palabras <"$dichos" | sed -n "${visto}p" | grep -qE 'Juego para|Hay Empate' && break
+    for tecla in Right Right Right Left Left space space Tab Tab Tab Tab; do medir "$tecla"; done
+    xdotool key space
+done
+esperar 'OK.*button' 60
+medir Return
+cancelar
+
+# La Ronda, chosen in the configuration window: the person's turn of the
+# first round, the arrows over the values, one chosen, Tab to "Descarte".
 sleep 2
 xdotool key ctrl+c
-esperar 'Configuración' 30
+esperar 'Configuraci' 30
 for _ in 1 2 3; do xdotool key Tab; sleep 0.3; done
 xdotool key Right
-esperar 'La Ronda' 30
-xdotool key Escape
-sleep 1
+esperar 'La Ronda.*radio' 30
+medir Escape
 xdotool key ctrl+j
-esperar 'Turno de Sin Nombre' 60
-esperar '^As' 60
-for tecla in Down Down Down Up Up Up space Tab shift+Tab Down Up; do medir "$tecla"; done
-xdotool key alt+o
-sleep 1
-xdotool key a
-esperar 'CANCELADO' 60
-sleep 1
-xdotool key Return
+jugar_hasta 'As.*radio button'
+for tecla in Down Down Down Up Up Up space Tab shift+Tab; do medir "$tecla"; done
+cancelar
 sleep 1
 xdotool key alt+x
 esperar_fin_juego 100

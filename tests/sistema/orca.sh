@@ -65,6 +65,18 @@ dicho_visto() {
     palabras <"$dichos" | sed -n "${visto}p" | grep -qE -- "$1"
 }
 
+# "Cancelar Juego Actual" from the menu: F10 opens it, its letter chooses
+# the item once Orca has read the menu; the box that follows is read and
+# closed by Return.
+cancelar() {
+    tecla F10
+    esperar 'Jugar.*menu item|Opciones.*menu'
+    tecla a
+    esperar 'Se ha CANCELADO la Partida en Curso'
+    esperar 'OK.*button'
+    tecla Return
+}
+
 tecla() {
     xdotool key --clearmodifiers "$@"
 }
@@ -134,13 +146,7 @@ esperar 'se lleva el bote: [0-9]+|El bote se queda en la mesa: [0-9]+'
 esperar 'Dinero de Sin Nombre: \$[0-9]+'
 esperar 'Dinero de Jugador 2: \$[0-9]+'
 esperar 'Nueva mano'
-# "Cancelar Juego Actual" from the menu, by its letter.
-tecla alt+o
-sleep 1
-tecla a
-esperar 'Se ha CANCELADO la Partida en Curso'
-esperar 'OK.*button'
-tecla Return
+cancelar
 
 # --- One round of La Ronda, chosen in the configuration window and started
 # from there.
@@ -180,12 +186,7 @@ esperar '^Jugador 2: '
 esperar '^Jugador 2: '
 esperar 'Jugador 2, (As|K|Q|J|Rojo|Negro): [0-9]+ puntos\. TOTAL: [0-9]+'
 esperar 'Ronda 2'
-tecla alt+o
-sleep 1
-tecla a
-esperar 'Se ha CANCELADO la Partida en Curso'
-esperar 'OK.*button'
-tecla Return
+cancelar
 sleep 2
 tecla alt+x
 esperar_fin_juego 200 || fallo "Alt+X no cierra el juego"
