@@ -35,7 +35,7 @@ visto=0
 esperar() {
     local patron=$1 limite=$((${2:-60} * 10)) linea
     for _ in $(seq "$limite"); do
-        linea=$(tail -n +"$((visto + 1))" "$dichos" | palabras | grep -nE -m1 -- "$patron" | cut -d: -f1)
+        linea=$(palabras <"$dichos" | tail -n +"$((visto + 1))" | grep -nE -m1 -- "$patron" | cut -d: -f1)
         if [ -n "$linea" ]; then
             visto=$((visto + linea))
             return 0
@@ -64,7 +64,7 @@ medir() {
     dicho=$(sed -n "$((antes + 1))p" "$dichos")
     awk -v a="$inicio" -v b="${dicho%% *}" -v t="$1" -v d="${dicho#* }" \
         'BEGIN {printf "%-6s %6.3f s  %s\n", t, b - a, d; printf "%.3f\n", b - a >"/dev/stderr"}' 2>>"$tiempos"
-    visto=$(wc -l <"$dichos")
+    visto=$(palabras <"$dichos" | wc -l)
 }
 
 arrancar_escritorio || exit 1

@@ -31,7 +31,7 @@ mkdir -p "$salida"
 fallo() {
     echo "FALLO: $*" >&2
     echo "--- lo que dijo Orca, desde lo último oído:" >&2
-    tail -n +"$((visto + 1))" "$dichos" | palabras | head -n 60 >&2
+    palabras <"$dichos" | tail -n +"$((visto + 1))" | head -n 60 >&2
     guardar
     exit 1
 }
@@ -49,7 +49,7 @@ visto=0
 esperar() {
     local patron=$1 limite=$((${2:-60} * 10)) linea
     for _ in $(seq "$limite"); do
-        linea=$(tail -n +"$((visto + 1))" "$dichos" | palabras | grep -nE -m1 -- "$patron" | cut -d: -f1)
+        linea=$(palabras <"$dichos" | tail -n +"$((visto + 1))" | grep -nE -m1 -- "$patron" | cut -d: -f1)
         if [ -n "$linea" ]; then
             visto=$((visto + linea))
             return 0
@@ -65,12 +65,22 @@ dicho_visto() {
     palabras <"$dichos" | sed -n "${visto}p" | grep -qE -- "$1"
 }
 
+# Waits for Orca to say $1, closing on the way every box it reads (a
+# computer's stand) with Return.
+jugar_hasta() {
+    while :; do
+        esperar "$1|OK.*button"
+        dicho_visto "$1" && return 0
+        tecla Return
+    done
+}
+
 # "Cancelar Juego Actual" from the menu: F10 opens it, its letter chooses
 # the item once Orca has read the menu; the box that follows is read and
 # closed by Return.
 cancelar() {
     tecla F10
-    esperar 'Jugar.*menu item|Opciones.*menu'
+    esperar '^Opciones'
     tecla a
     esperar 'Se ha CANCELADO la Partida en Curso'
     esperar 'OK.*button'
@@ -146,6 +156,9 @@ esperar 'se lleva el bote: [0-9]+|El bote se queda en la mesa: [0-9]+'
 esperar 'Dinero de Sin Nombre: \$[0-9]+'
 esperar 'Dinero de Jugador 2: \$[0-9]+'
 esperar 'Nueva mano'
+# The next hand's turn, a computer's stand read and closed on the way; then
+# the match is cancelled from the menu.
+jugar_hasta 'Sin Nombre, dado 1'
 cancelar
 
 # --- One round of La Ronda, chosen in the configuration window and started
@@ -186,6 +199,8 @@ esperar '^Jugador 2: '
 esperar '^Jugador 2: '
 esperar 'Jugador 2, (As|K|Q|J|Rojo|Negro): [0-9]+ puntos\. TOTAL: [0-9]+'
 esperar 'Ronda 2'
+esperar 'Turno de Sin Nombre'
+jugar_hasta 'radio button'
 cancelar
 sleep 2
 tecla alt+x

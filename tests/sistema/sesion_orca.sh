@@ -141,11 +141,11 @@ EOF
     esperar_dicho "" 600 || { echo "Orca no habla" >&2; tail -n 30 "$trabajo/orca.out" >&2; return 1; }
 }
 
-# The words of each line of $dichos as the game wrote them: without the
-# time, the role Orca names before an announcement ("notification") and the
-# full stop it puts after.
+# The words of $dichos as the game wrote them, one announcement a line:
+# without the time, the role Orca names before a notification and the full
+# stop it puts after, and what the game said in one go ("; ") split.
 palabras() {
-    cut -d' ' -f2- | sed -e 's/^notification //' -e 's/\.$//'
+    cut -d' ' -f2- | sed -e 's/^notification //' -e 's/\.$//' -e 's/; /\n/g'
 }
 
 # True once $dichos holds at least $3 (1 when unset) utterances matching the
