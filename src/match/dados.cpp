@@ -111,9 +111,10 @@ void J11KeyPress(Mesa& mesa, int imagen)
     // only once that person's turn has been announced and waits for them,
     // and a key held down or struck during the animation must not stop a
     // rolling die or send another rolling.
-    const int jugador = imagen / 10, numero = imagen % 10;
-    if (jugador != JugadorActual || numero < 1 || numero > 5 || !TurnoPersonaAbierto || TurnoHecho ||
-        TiradaEnCurso())
+    if (!EsControlDado(imagen) || TiradaEnCurso())
+        return;
+    const auto [jugador, numero] = DadoDeControl(imagen);
+    if (jugador != JugadorActual || !TurnoPersonaAbierto || TurnoHecho)
         return;
     J11Click(mesa, numero);
 }

@@ -2,6 +2,7 @@
 #include "accesible.h"
 
 #include "imagen_dado.h"
+#include "informe.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -36,7 +37,7 @@ public:
         // handler may open a message box that waits for the player: the
         // answer goes first.
         ImagenDado* dado = Dado();
-        QTimer::singleShot(0, dado, [dado] { emit dado->Tecleado(); });
+        Diferir(dado, [dado] { emit dado->Tecleado(); });
     }
 
 private:

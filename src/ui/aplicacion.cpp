@@ -142,7 +142,7 @@ int EjecutarAplicacion(int argc, char** argv)
             // Told once, after the table shows; the game then runs without
             // music.
             const QString texto = QString::fromStdString(programa->errorArranque);
-            QTimer::singleShot(0, programa->Form1.get(), [texto] { Atender([texto] { InformarError(texto); }); });
+            Diferir(programa->Form1.get(), [texto] { InformarError(texto); });
         }
         resultado = QApplication::exec();
     }

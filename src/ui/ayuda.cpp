@@ -3,6 +3,7 @@
 
 #include "ficheros.h"
 #include "imagen_dado.h"
+#include "informe.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,10 +51,10 @@ public:
         setFont(letra);
         resize(660, 560);
 
-        connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& enlace) { Seguir(enlace); });
+        Conectar(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& enlace) { Seguir(enlace); });
         auto* cerrar = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         cerrar->setContext(Qt::WindowShortcut);
-        connect(cerrar, &QShortcut::activated, this, &QWidget::close);
+        Conectar(cerrar, &QShortcut::activated, this, [this] { close(); });
     }
 
     // Loads the document once; the caller has checked that it can be read.

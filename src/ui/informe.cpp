@@ -106,13 +106,17 @@ void Atender(const std::function<void()>& cuerpo) noexcept
         // better can be done than to go on.
     }
     --profundidad;
-    if (profundidad == 0 && finPedido)
+    if (profundidad == 0 && finPedido) {
+        // One request, one end: the handlers that still run while the
+        // program winds down must not end it again.
+        finPedido = false;
         Terminar();
+    }
 }
 
 void PedirFinPrograma()
 {
-    finPedido = true;
+    finPedido = profundidad > 0;
     if (profundidad == 0)
         Terminar();
 }

@@ -185,7 +185,7 @@ int MesaQt::CaraAleatoria()
 {
     if (fuente_)
         return fuente_();
-    return std::uniform_int_distribution<int>(0, 5)(generador_) + 1;
+    return std::uniform_int_distribution<int>(1, NumCaras)(generador_);
 }
 
 void MesaQt::PedirSalida()

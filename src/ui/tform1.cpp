@@ -34,6 +34,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace poquer {
 
@@ -218,21 +219,21 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
         for (int k = 1; k <= NumDados; ++k) {
             ImagenDado* dado = Dado(ControlDado(p, k));
             // Die k of any seat is die k of the player whose turn it is.
-            connect(dado, &ImagenDado::Pulsado, this, [this, k] { Atender([this, k] { J11Click(mesa_, k); }); });
+            Conectar(dado, &ImagenDado::Pulsado, this, [this, k] { J11Click(mesa_, k); });
             const int imagen = ControlDado(p, k);
-            connect(dado, &ImagenDado::Tecleado, this, [this, imagen] { Atender([this, imagen] { J11KeyPress(mesa_, imagen); }); });
-            connect(dado, &ImagenDado::Flecha, this, [this, imagen](int paso) { MoverFocoDado(imagen, paso); });
+            Conectar(dado, &ImagenDado::Tecleado, this, [this, imagen] { J11KeyPress(mesa_, imagen); });
+            Conectar(dado, &ImagenDado::Flecha, this, [this, imagen](int paso) { MoverFocoDado(imagen, paso); });
         }
     marco_ = new MarcoFoco(cliente);
     for (Anunciador*& voz : voces_)
         voz = new Anunciador(cliente);
-    connect(qApp, &QApplication::focusChanged, this, [this] { ActualizarMarcoFoco(); });
+    Conectar(qApp, &QApplication::focusChanged, this, [this] { ActualizarMarcoFoco(); });
     for (int p = 1; p <= NumAsientos; ++p)
         DecirDados(p);
 
-    connect(ControlDe(Control::Button1), &QAbstractButton::clicked, this, [this] { Atender([this] { Button1Click(mesa_); }); });
-    connect(ControlDe(Control::Button2), &QAbstractButton::clicked, this, [this] { Atender([this] { Button2Click(mesa_); }); });
-    connect(ControlDe(Control::Button3), &QAbstractButton::clicked, this, [this] { Atender([this] { Button3Click(mesa_); }); });
+    Conectar(ControlDe(Control::Button1), &QAbstractButton::clicked, this, [this] { Button1Click(mesa_); });
+    Conectar(ControlDe(Control::Button2), &QAbstractButton::clicked, this, [this] { Button2Click(mesa_); });
+    Conectar(ControlDe(Control::Button3), &QAbstractButton::clicked, this, [this] { Button3Click(mesa_); });
 
     for (int p = 1; p <= NumAsientos; ++p)
         EtiquetaDe(EtiquetaDinero(p))->setAccessibleDescription(QStringLiteral("Dinero del jugador %1").arg(p));
@@ -243,14 +244,14 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
     // move take the focus), then in the poker panel "Me Planto" before
     // "Descarte"; in La Ronda the six values, "Descarte", then the
     // scoreboard, which only informs.
-    QWidget* orden[] = {Dado(11), Dado(12), Dado(13), Dado(14), Dado(15), Dado(21), Dado(22), Dado(23), Dado(24),
-                        Dado(25), Dado(31), Dado(32), Dado(33), Dado(34), Dado(35), Dado(41), Dado(42), Dado(43),
-                        Dado(44), Dado(45), ControlDe(Control::Button2), ControlDe(Control::Button1),
-                        ControlDe(Control::RadioButton1), ControlDe(Control::RadioButton2),
-                        ControlDe(Control::RadioButton3), ControlDe(Control::RadioButton4),
-                        ControlDe(Control::RadioButton5), ControlDe(Control::RadioButton6),
-                        ControlDe(Control::Button3), tablero_};
-    for (std::size_t i = 1; i < std::size(orden); ++i)
+    std::vector<QWidget*> orden(dados_.begin(), dados_.end());
+    orden.push_back(ControlDe(Control::Button2));
+    orden.push_back(ControlDe(Control::Button1));
+    for (int v = 1; v <= NumCaras; ++v)
+        orden.push_back(ControlDe(BotonValor(v)));
+    orden.push_back(ControlDe(Control::Button3));
+    orden.push_back(tablero_);
+    for (std::size_t i = 1; i < orden.size(); ++i)
         setTabOrder(orden[i - 1], orden[i]);
     SeguirTurno();
 
@@ -260,7 +261,7 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(1000);
-    connect(timer1_, &QTimer::timeout, this, [this] { Atender([this] { Timer1Timer(mesa_); }); });
+    Conectar(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(mesa_); });
     timer1_->start();
 
     qApp->installEventFilter(this);
@@ -320,11 +321,11 @@ void TForm1::ConstruirTablero()
     // Row 0 and column 0 are ordinary cells painted as headers. The hidden
     // header views carry the same texts, so that a screen reader names the
     // player and the value of each cell it reads.
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < columnas; ++c)
         t->setHorizontalHeaderItem(c, new QTableWidgetItem);
-    for (int f = 0; f < 8; ++f)
+    for (int f = 0; f < filas; ++f)
         t->setVerticalHeaderItem(f, new QTableWidgetItem);
-    connect(t, &QTableWidget::itemChanged, this, [t](QTableWidgetItem* celda) {
+    Conectar(t, &QTableWidget::itemChanged, this, [t](QTableWidgetItem* celda) {
         if (celda->row() == 0)
             t->horizontalHeaderItem(celda->column())->setText(celda->text());
         if (celda->column() == 0)
@@ -346,7 +347,7 @@ void TForm1::ConstruirMenu()
             // Also from the configuration window, which has no menu.
             a->setShortcutContext(Qt::ApplicationShortcut);
         }
-        connect(a, &QAction::triggered, this, [manejador] { Atender(manejador); });
+        Conectar(a, &QAction::triggered, this, manejador);
         return a;
     };
 
@@ -365,9 +366,7 @@ void TForm1::ConstruirMenu()
     // the style's (EstiloMesa).
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     f10->setObjectName(QStringLiteral("F10"));
-    connect(f10, &QShortcut::activated, this, [this] {
-        Atender([this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
-    });
+    Conectar(f10, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
 }
 
 void TForm1::Jugar()
@@ -496,16 +495,16 @@ void TForm1::SeguirTurno()
     // Outside a match every die takes the keyboard, so that a player can
     // walk round the table and hear it; during one, only the seat to move.
     const int asiento = !PartidaEnCurso() ? TodosLosAsientos
-                        : JugadorActual >= 1 && JugadorActual <= 4 ? JugadorActual
-                                                                   : 0;
+                        : JugadorActual >= 1 && JugadorActual <= NumAsientos ? JugadorActual
+                                                                             : 0;
     if (asiento == asientoTeclado_)
         return;
     asientoTeclado_ = asiento;
-    for (int p = 1; p <= 4; ++p)
-        for (int k = 1; k <= 5; ++k)
+    for (int p = 1; p <= NumAsientos; ++p)
+        for (int k = 1; k <= NumDados; ++k)
             // Tab only: a click must not move the keyboard, nor show a
             // frame, to a player who uses the mouse.
-            Dado(10 * p + k)->setFocusPolicy(p == asiento || asiento == TodosLosAsientos ? Qt::TabFocus : Qt::NoFocus);
+            Dado(ControlDado(p, k))->setFocusPolicy(p == asiento || asiento == TodosLosAsientos ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void TForm1::EnfocarDado(int imagen)
@@ -540,12 +539,12 @@ void TForm1::EnfocarControl(QWidget* control)
 
 void TForm1::MoverFocoDado(int imagen, int paso)
 {
-    const int jugador = imagen / 10;
+    const auto [jugador, dado] = DadoDeControl(imagen);
     if (jugador != asientoTeclado_ && asientoTeclado_ != TodosLosAsientos)
         return;
     // Round the seat's five dice, as radio buttons go round their group.
-    const int k = (imagen % 10 - 1 + paso + 5) % 5 + 1;
-    Dado(10 * jugador + k)->setFocus(paso > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    const int k = ((dado - 1 + paso) % NumDados + NumDados) % NumDados + 1;
+    Dado(ControlDado(jugador, k))->setFocus(paso > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void TForm1::ActualizarMarcoFoco()
@@ -606,7 +605,7 @@ bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
         const bool teclado = evento->type() == QEvent::KeyPress;
         if (teclado != teclado_) {
             teclado_ = teclado;
-            ActualizarMarcoFoco();
+            Atender([this] { ActualizarMarcoFoco(); });
         }
     }
     return QMainWindow::eventFilter(objeto, evento);

@@ -29,8 +29,8 @@ class TForm2;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds every control. Touches no sound: the audio device may still be
-    // getting ready on its own thread.
+    // Builds every control. Touches no sound: start-up opens the audio device
+    // after both windows stand (AbrirMusicaInicial, FormCreate).
     explicit TForm1(MesaQt& mesa, QWidget* padre = nullptr);
     ~TForm1() override;
 

@@ -86,7 +86,7 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
     Label(7)->setWordWrap(true);
 
     QScrollBar* barra = ScrollBar1();
-    barra->setRange(2, 4);
+    barra->setRange(2, NumAsientos);
     barra->setSingleStep(1);
     barra->setPageStep(1);
     barra->setValue(2);
@@ -110,28 +110,22 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
 
     // Only now: building the window runs none of the handlers.
     for (const bool ronda : {false, true})
-        connect(RadioButton(ronda ? 2 : 1), &QRadioButton::toggled, this, [this, ronda](bool marcado) {
-            Atender([this, ronda, marcado] {
-                if (marcado)
-                    MostrarPanel(ronda);
-            });
+        Conectar(RadioButton(ronda ? 2 : 1), &QRadioButton::toggled, this, [this, ronda](bool marcado) {
+            if (marcado)
+                MostrarPanel(ronda);
         });
     for (int n = 1; n <= NumAsientos; ++n)
-        connect(Edit(n), &QLineEdit::textChanged, this, [this, n] { Atender([this, n] { EditChange(n); }); });
-    connect(barra, &QScrollBar::valueChanged, this, [this] { Atender([this] { ScrollBar1Change(); }); });
-    connect(Edit(5), &QLineEdit::textChanged, this, [this] { Atender([this] { Edit5Change(); }); });
-    connect(CheckBox(1), &QCheckBox::toggled, this, [](bool marcada) {
-        Atender([marcada] { SonidoActivo = marcada; });
-    });
-    connect(CheckBox(2), &QCheckBox::toggled, this, [this](bool marcada) {
-        Atender([this, marcada] { CheckBox2Click(mesa_, marcada); });
-    });
-    connect(cerrar_, &QPushButton::clicked, this, &QWidget::hide);
+        Conectar(Edit(n), &QLineEdit::textChanged, this, [this, n] { EditChange(n); });
+    Conectar(barra, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
+    Conectar(Edit(5), &QLineEdit::textChanged, this, [this] { Edit5Change(); });
+    Conectar(CheckBox(1), &QCheckBox::toggled, this, [](bool marcada) { SonidoActivo = marcada; });
+    Conectar(CheckBox(2), &QCheckBox::toggled, this, [this](bool marcada) { CheckBox2Click(mesa_, marcada); });
+    Conectar(cerrar_, &QPushButton::clicked, this, [this] { hide(); });
     // Escape is "Cerrar", as in any dialog. A shortcut of the window, so a
     // line edit with the focus does not swallow it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setObjectName(QStringLiteral("Escape"));
-    connect(escape, &QShortcut::activated, cerrar_, &QPushButton::click);
+    Conectar(escape, &QShortcut::activated, this, [this] { cerrar_->click(); });
 
     // Placed at its stored place when first shown; nothing centres it.
     move(130, 70);
