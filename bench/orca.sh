@@ -114,10 +114,10 @@ xdotool key ctrl+c
 esperar 'Configuraci' 30
 for _ in 1 2 3; do xdotool key Tab; sleep 0.3; done
 xdotool key Right
-esperar 'La Ronda.*radio' 30
+esperar '^La Ronda$' 30
 medir Escape
 xdotool key ctrl+j
-jugar_hasta 'As.*radio button'
+jugar_hasta '^As( |$)'
 for tecla in Down Down Down Up Up Up space Tab shift+Tab; do medir "$tecla"; done
 cancelar
 sleep 1

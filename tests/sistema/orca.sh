@@ -169,9 +169,9 @@ esperar 'Configuración'
 # "Sonido", "Cerrar", the bet, then the game type: the arrow takes it to
 # "La Ronda".
 for _ in 1 2 3; do tecla Tab; sleep 0.3; done
-esperar 'Poker de Dados.*radio'
+esperar '^Poker de Dados$'
 tecla Right
-esperar 'La Ronda.*radio'
+esperar '^La Ronda$'
 # Ctrl+J from here: the match is said to start, and the turn, when it
 # comes, is said to wait on the table, one Escape away.
 tecla ctrl+j
@@ -182,7 +182,7 @@ esperar '^Sin Nombre: '
 esperar 'Escape cierra la configuración'
 tecla Escape
 # The keyboard is on the first value, in the table's window.
-esperar 'As.*radio button'
+esperar '^As( |$)'
 tecla space
 sleep 0.5
 tecla Tab
@@ -200,7 +200,7 @@ esperar '^Jugador 2: '
 esperar 'Jugador 2, (As|K|Q|J|Rojo|Negro): [0-9]+ puntos\. TOTAL: [0-9]+'
 esperar 'Ronda 2'
 esperar 'Turno de Sin Nombre'
-jugar_hasta 'radio button'
+jugar_hasta 'radio button|^(K|Q|J|Rojo|Negro)( |$)'
 cancelar
 sleep 2
 tecla alt+x
