@@ -142,10 +142,17 @@ EOF
 }
 
 # The words of $dichos as the game wrote them, one announcement a line:
-# without the time, the role Orca names before a notification and the full
-# stop it puts after, and what the game said in one go ("; ") split.
+# without the time; an utterance that speech-dispatcher cut at a full stop
+# (each piece a line of its own, the next starting with a blank) joined
+# again; without the role Orca names before a notification and the full stop
+# it puts after; and what the game said in one go ("; ") split.
 palabras() {
-    cut -d' ' -f2- | sed -e 's/^notification //' -e 's/\.$//' -e 's/; /\n/g'
+    awk '{
+        t = substr($0, index($0, " ") + 1)
+        if (NR > 1 && substr(t, 1, 1) == " ") { linea = linea t; next }
+        if (NR > 1) print linea
+        linea = t
+    } END { if (NR) print linea }' | sed -e 's/^notification //' -e 's/\.$//' -e 's/; /\n/g'
 }
 
 # True once $dichos holds at least $3 (1 when unset) utterances matching the
