@@ -94,14 +94,22 @@ cancelar() {
 }
 
 # Dice poker: the person's turns until the hand's result. Each turn: the
-# arrows round the dice, a die marked and unmarked, Tab on to "Me Planto",
-# which stands.
+# arrows round the dice, Space on a die, Tab on to the buttons; the first
+# turn throws the die it marked, the second stands.
 xdotool key ctrl+j
+ronda=1
 while :; do
-    jugar_hasta 'Sin Nombre, dado 1|Juego para|Hay Empate'
+    jugar_hasta "Descarte $ronda|Juego para|Hay Empate"
     palabras <"$dichos" | sed -n "${visto}p" | grep -qE 'Juego para|Hay Empate' && break
-    for tecla in Right Right Right Left Left space space Tab Tab Tab Tab; do medir "$tecla"; done
+    jugar_hasta 'Turno de Sin Nombre'
+    jugar_hasta 'Sin Nombre, dado 1'
+    if [ "$ronda" -eq 1 ]; then
+        for tecla in Right Right Right Left Left space space space Tab Tab Tab Tab Tab; do medir "$tecla"; done
+    else
+        for tecla in Right Right Right Left Left space space Tab Tab Tab Tab; do medir "$tecla"; done
+    fi
     xdotool key space
+    ronda=$((ronda + 1))
 done
 esperar 'OK.*button' 60
 medir Return

@@ -89,8 +89,9 @@ TEST_F(Dados, CadaAnuncioLlevaSuTextoEnElEvento)
         EXPECT_EQ(textosCambiados[i].second, esperados[i]) << i;
         // Each through a voice of its own: a reader that asks for the name
         // after the next announcement still finds its own words there.
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NE(textosCambiados[i].first, textosCambiados[i - 1].first) << i;
+        }
         EXPECT_EQ(static_cast<Anunciador*>(textosCambiados[i].first)->accessibleName(), esperados[i]) << i;
     }
 }
