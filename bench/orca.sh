@@ -64,7 +64,8 @@ medir() {
     dicho=$(sed -n "$((antes + 1))p" "$dichos")
     awk -v a="$inicio" -v b="${dicho%% *}" -v t="$1" -v d="${dicho#* }" \
         'BEGIN {printf "%-6s %6.3f s  %s\n", t, b - a, d; printf "%.3f\n", b - a >"/dev/stderr"}' 2>>"$tiempos"
-    visto=$(palabras <"$dichos" | wc -l)
+    # What follows that first utterance is still to be waited for.
+    visto=$(head -n "$((antes + 1))" "$dichos" | palabras | wc -l)
 }
 
 arrancar_escritorio || exit 1
