@@ -30,21 +30,6 @@ fallo() {
     exit 1
 }
 
-# As in the test: waits for Orca to say $1 after what was last waited for.
-visto=0
-esperar() {
-    local patron=$1 limite=$((${2:-60} * 10)) linea
-    for _ in $(seq "$limite"); do
-        linea=$(palabras <"$dichos" | tail -n +"$((visto + 1))" | grep -nE -m1 -- "$patron" | cut -d: -f1)
-        if [ -n "$linea" ]; then
-            visto=$((visto + linea))
-            return 0
-        fi
-        sleep 0.05
-    done
-    fallo "Orca no dijo «$patron»"
-}
-
 tiempos=$(mktemp)
 # Presses the key $1 and times it to the first utterance that follows;
 # waits until speech has been quiet for a moment first, so that one key's
@@ -73,18 +58,10 @@ preparar_juego "$fuentes" || exit 1
 cd "$trabajo/juego" || exit 1
 SDL_AUDIODRIVER=dummy "$programa" >"$trabajo/juego.log" 2>&1 &
 pid_juego=$!
-esperar 'POQUER DE DADOS' 60
-
-# Waits for Orca to say $1, closing on the way every box it reads (a
-# computer's stand) with Return.
-jugar_hasta() {
-    local patron=$1
-    while :; do
-        esperar "$patron|OK.*button" 120
-        palabras <"$dichos" | sed -n "${visto}p" | grep -qE -- "$patron" && return 0
-        xdotool key Return
-    done
+tecla() {
+    xdotool key --clearmodifiers "$@"
 }
+esperar 'POQUER DE DADOS' 60
 
 # "Cancelar Juego Actual", each key timed: F10, its letter, Return on the box.
 cancelar() {
@@ -101,7 +78,7 @@ xdotool key ctrl+j
 ronda=1
 while :; do
     jugar_hasta "Descarte $ronda|Juego para|Hay Empate"
-    palabras <"$dichos" | sed -n "${visto}p" | grep -qE 'Juego para|Hay Empate' && break
+    dicho_visto 'Juego para|Hay Empate' && break
     jugar_hasta 'Turno de Sin Nombre'
     jugar_hasta 'Sin Nombre, dado 1'
     if [ "$ronda" -eq 1 ]; then

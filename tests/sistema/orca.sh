@@ -42,39 +42,6 @@ guardar() {
     command -v import >/dev/null && import -display "$DISPLAY" -window root "$salida/orca.png" 2>/dev/null
 }
 
-# Waits up to $2 seconds (60 when unset) for Orca to say something matching
-# the extended regular expression $1 after what was last waited for; the
-# transcript is read in order, so a sequence of waits checks the order too.
-visto=0
-esperar() {
-    local patron=$1 limite=$((${2:-60} * 10)) linea
-    for _ in $(seq "$limite"); do
-        linea=$(palabras <"$dichos" | tail -n +"$((visto + 1))" | grep -nE -m1 -- "$patron" | cut -d: -f1)
-        if [ -n "$linea" ]; then
-            visto=$((visto + linea))
-            return 0
-        fi
-        kill -0 "$pid_juego" 2>/dev/null || fallo "el juego terminó esperando «$patron»"
-        sleep 0.1
-    done
-    fallo "Orca no dijo «$patron»"
-}
-
-# True when what was last waited for matches $1.
-dicho_visto() {
-    palabras <"$dichos" | sed -n "${visto}p" | grep -qE -- "$1"
-}
-
-# Waits for Orca to say $1, closing on the way every box it reads (a
-# computer's stand) with Return.
-jugar_hasta() {
-    while :; do
-        esperar "$1|OK.*button"
-        dicho_visto "$1" && return 0
-        tecla Return
-    done
-}
-
 # "Cancelar Juego Actual" from the menu: F10 opens it, its letter chooses
 # the item once Orca has read the menu; the box that follows is read and
 # closed by Return.

@@ -155,6 +155,41 @@ palabras() {
     } END { if (NR) print linea }' | sed -e 's/^notification //' -e 's/\.$//' -e 's/; /\n/g'
 }
 
+# Waits up to $2 seconds (60 when unset) for Orca to say something matching
+# the extended regular expression $1 after what was last waited for ($visto,
+# a line of `palabras`); the transcript is read in order, so a sequence of
+# waits checks the order too. Calls the script's `fallo` when the time is up
+# or the game has ended.
+visto=0
+esperar() {
+    local patron=$1 limite=$((${2:-60} * 10)) linea
+    for _ in $(seq "$limite"); do
+        linea=$(palabras <"$dichos" | tail -n +"$((visto + 1))" | grep -nE -m1 -- "$patron" | cut -d: -f1)
+        if [ -n "$linea" ]; then
+            visto=$((visto + linea))
+            return 0
+        fi
+        [ -z "$pid_juego" ] || kill -0 "$pid_juego" 2>/dev/null || fallo "el juego terminó esperando «$patron»"
+        sleep 0.1
+    done
+    fallo "Orca no dijo «$patron»"
+}
+
+# True when what was last waited for matches $1.
+dicho_visto() {
+    palabras <"$dichos" | sed -n "${visto}p" | grep -qE -- "$1"
+}
+
+# Waits for Orca to say $1, closing on the way every box it reads (a
+# computer's stand) with Return (the script's `tecla`).
+jugar_hasta() {
+    while :; do
+        esperar "$1|OK.*button" "${2:-60}"
+        dicho_visto "$1" && return 0
+        tecla Return
+    done
+}
+
 # True once $dichos holds at least $3 (1 when unset) utterances matching the
 # extended regular expression $1 (any when empty), within $2 tenths of a
 # second.
