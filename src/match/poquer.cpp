@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "match/partida.h"
 
+#include "match/actas.h"
+
 #include "core/aritmetica.h"
 #include "core/estado.h"
 #include "core/mesa.h"
@@ -227,6 +229,7 @@ void PartidaPoquer(Mesa& mesa)
     NuevaPartida(mesa);
     std::int32_t bote = 0;
     std::int32_t primerJugador = 1;
+    NotasPoquer notas;
 
     for (;;) {
         NumDescarte = 1;
@@ -234,14 +237,18 @@ void PartidaPoquer(Mesa& mesa)
         mesa.Anunciar("Nueva mano");
         MostrarDescarte(mesa);
 
-        if (!CobrarApuestas(mesa, bote))
+        if (!CobrarApuestas(mesa, bote)) {
+            // A stake that cannot be paid ends the match by its rules.
+            AnotarFinPoquer(mesa, notas);
             return;
+        }
         if (!TiradasIniciales(mesa, primerJugador))
             return;
         if (!RondasDescarte(mesa))
             return;
 
         const std::int32_t ganador = GanadorJugada(mesa);
+        AnotarMano(notas, ganador, bote);
         if (ganador >= 1) {
             jugador& g = jugadores[ganador];
             g.dinero = Sumar32(g.dinero, bote);
@@ -263,6 +270,7 @@ void PartidaPoquer(Mesa& mesa)
         if (arruinado != 0) {
             mesa.Mensaje(jugadores[arruinado].nombre + " ha sido Desplumado. UHHHHH!");
             AnunciarFin(mesa);
+            AnotarFinPoquer(mesa, notas);
             return;
         }
     }

@@ -8,6 +8,7 @@
 #include "core/estado.h"
 #include "core/mesa.h"
 #include "core/reglas.h"
+#include "match/actas.h"
 #include "match/partida.h"
 
 #include <optional>
@@ -164,6 +165,7 @@ void PartidaRonda(Mesa& mesa)
     mesa.Anunciar("Fin de la partida");
     mesa.Mensaje("Ha ganado " + jugadores[ganador].nombre + " con " + mesa.Celda(ganador, FilaTotal) + " puntos.");
     mesa.Habilitar(Control::Button3, false);
+    AnotarFinRonda(mesa, ganador);
 }
 
 void Button3Click(Mesa& mesa)

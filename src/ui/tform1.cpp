@@ -9,6 +9,7 @@
 #include "marco.h"
 #include "mesa_qt.h"
 #include "tform2.h"
+#include "ventana_records.h"
 
 #include "core/estado.h"
 #include "core/reglas.h"
@@ -358,6 +359,7 @@ void TForm1::ConstruirMenu()
     opciones->addAction(accion("Configurar1", "&Configurar", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Configurar1Click(); }));
     opciones->addAction(accion("CancelarJuegoenCurso1", "Cancelar Juego &Actual", QKeySequence(),
                                [this] { CancelarJuegoenCurso1Click(mesa_); }));
+    opciones->addAction(accion("Records1", "&Récords", QKeySequence(), [this] { Records1Click(); }));
     opciones->addSeparator()->setObjectName(QStringLiteral("N1"));
     opciones->addAction(accion("Salir1", "&Salir", QKeySequence(Qt::ALT | Qt::Key_X), [this] { Salir1Click(mesa_); }));
     menuBar()->addAction(accion("Ayuda1", "A&yuda", QKeySequence(Qt::Key_F1), [this] { Ayuda1Click(); }));
@@ -602,6 +604,21 @@ void TForm1::Configurar1Click()
 void TForm1::Ayuda1Click()
 {
     MostrarAyuda(this);
+}
+
+void TForm1::Records1Click()
+{
+    // Made when first asked for, and read then: the records cost start-up
+    // nothing.
+    if (!records_)
+        records_ = new VentanaRecords(this);
+    records_->Abrir();
+}
+
+void TForm1::RecordsCambiados()
+{
+    if (records_ && records_->isVisible())
+        records_->Cargar();
 }
 
 } // namespace poquer

@@ -25,6 +25,7 @@ class ImagenDado;
 class MarcoFoco;
 class MesaQt;
 class TForm2;
+class VentanaRecords;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -93,6 +94,11 @@ public:
     // Menu commands that live in the windows.
     void Configurar1Click();
     void Ayuda1Click();
+    void Records1Click();
+    // The records window, once "Récords" has made it; it follows every
+    // match this program records while it is open.
+    VentanaRecords* Records() const { return records_; }
+    void RecordsCambiados();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -107,6 +113,7 @@ private:
 
     MesaQt& mesa_;
     TForm2* form2_ = nullptr;
+    VentanaRecords* records_ = nullptr;
     QGroupBox* panelRonda_ = nullptr;
     QGroupBox* panelPoquer_ = nullptr;
     QTableWidget* tablero_ = nullptr;

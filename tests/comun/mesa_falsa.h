@@ -15,7 +15,10 @@
 // "foco ...", since the reader then reads the control) in the order a blind
 // player hears them, and `quietos` the seats whose thrown dice have stopped,
 // once a throw.
+// `actas` holds what the match gave the records, with the number of messages
+// shown before it in `mensajesAntesDeActa`.
 #include "core/mesa.h"
+#include "core/records.h"
 
 #include <array>
 #include <deque>
@@ -48,6 +51,8 @@ public:
     std::vector<std::string> oido;
     std::vector<std::string> focos; // "dado 11", "control 3"
     std::vector<int> quietos;
+    std::vector<ActaPartida> actas;
+    std::vector<std::size_t> mensajesAntesDeActa;
 
     // What the configuration window holds.
     std::array<std::string, 5> cajas{"", "Sin Nombre", "", "", ""}; // [1..4]
@@ -196,6 +201,11 @@ public:
         quietos.push_back(jugador);
         if (alQuedarQuietos)
             alQuedarQuietos(*this, jugador);
+    }
+    void AnotarPartida(const ActaPartida& acta) override
+    {
+        actas.push_back(acta);
+        mensajesAntesDeActa.push_back(mensajes.size());
     }
 
     // Helpers for tests.

@@ -673,5 +673,46 @@ TEST_F(Ronda, LocutarValorAbreElClipDelValorLoTocaYEspera)
     }
 }
 
+// --- The records --------------------------------------------------------------
+
+ActaJugador AsientoRonda(std::string nombre, bool computadora, bool ganador, std::int32_t total, std::int32_t tirada)
+{
+    ActaJugador a;
+    a.nombre = std::move(nombre);
+    a.computadora = computadora;
+    a.ganador = ganador;
+    a.total = total;
+    a.mejorTirada = tirada;
+    return a;
+}
+
+TEST_F(Ronda, LaPartidaTerminadaDaSusTotalesALosRecords)
+{
+    Preparar(mesa, partidaInicial, 12);
+
+    PartidaRonda(mesa);
+
+    EXPECT_EQ(mesa.mensajesAntesDeActa, std::vector<std::size_t>{1}) << "after the winner's message";
+    ASSERT_EQ(mesa.actas.size(), 1u);
+    EXPECT_EQ(mesa.actas[0], (ActaPartida{Juego::Ronda, {AsientoRonda("Sin Nombre", false, true, 118, 60),
+                                                         AsientoRonda("Jugador 2", true, false, 85, 30)}}));
+
+    // A seat added in the last round has no total: it played no match.
+    SetUp();
+    mesa = MesaRonda{};
+    mesa.ronda = true;
+    mesa.cajas = {"", "", "", "", ""};
+    for (int r = 1; r <= 6; ++r)
+        for (int p = 1; p <= 2; ++p)
+            Guion(mesa, Sencillo(r, p == 2 && r == 1 ? 1 : 0));
+    mesa.alBombear = {Cuando(DesdeTurno(11), [](MesaFalsa&) { NumJugadores = 4; })};
+
+    PartidaRonda(mesa);
+
+    ASSERT_EQ(mesa.actas.size(), 1u);
+    EXPECT_EQ(mesa.actas[0], (ActaPartida{Juego::Ronda, {AsientoRonda("Sin Nombre", true, false, 20, 6),
+                                                         AsientoRonda("Jugador 2", true, true, 26, 12)}}));
+}
+
 } // namespace
 } // namespace poquer

@@ -134,7 +134,7 @@ protected:
         Activar(Form1());
         QTest::keyClick(&Form1(), Qt::Key_J, Qt::ControlModifier);
         EXPECT_EQ(ManejadoresEnCurso(), 0);
-        return contestador.textos;
+        return SinAvisoDeRecords(contestador.textos);
     }
 
     // A dice-poker match between two computer seats that ends after its

@@ -261,8 +261,9 @@ TEST_F(Accesible, PartidaDeLaRondaConTeclas)
     EXPECT_EQ(turno, 6);
     for (int v = 1; v <= 6; ++v)
         EXPECT_TRUE(jugadores[1].usados[v]) << v;
-    ASSERT_FALSE(contestador.textos.isEmpty());
-    EXPECT_TRUE(contestador.textos.back().startsWith("Ha ganado ")) << contestador.textos.back().toStdString();
+    const QStringList textos = SinAvisoDeRecords(contestador.textos);
+    ASSERT_FALSE(textos.isEmpty());
+    EXPECT_TRUE(textos.back().startsWith("Ha ganado ")) << textos.back().toStdString();
     EXPECT_EQ(raton.eventos, 0);
     EXPECT_EQ(ManejadoresEnCurso(), 0);
 }
