@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -88,6 +89,7 @@ struct Medio {
     std::unique_ptr<Mix_Chunk, BorrarChunk> chunk;
     std::atomic<std::uint64_t> bytesSonados{0};
     std::unique_ptr<PistaMidi> pista;
+    int volumen = MIX_MAX_VOLUME;
 
     void Cerrar()
     {
@@ -187,6 +189,7 @@ void MediaPlayer::Play()
     Mix_HaltChannel(canal);
     impl_->bytesSonados.store(0);
     Mix_RegisterEffect(canal, ContarBytes, nullptr, &impl_->bytesSonados);
+    Mix_Volume(canal, impl_->volumen);
     Mix_PlayChannelTimed(canal, impl_->chunk.get(), 0, -1);
 }
 
@@ -198,6 +201,11 @@ void MediaPlayer::Stop()
         FallarCerrado();
     else if (Mix_Playing(impl_->canal))
         Mix_Pause(impl_->canal);
+}
+
+void MediaPlayer::SetVolume(double volumen)
+{
+    impl_->volumen = static_cast<int>(std::lround(std::clamp(volumen, 0.0, 1.0) * MIX_MAX_VOLUME));
 }
 
 std::int64_t MediaPlayer::Length() const
