@@ -8,7 +8,7 @@ PAQUETES="cmake ninja-build g++ pkg-config
 qt6-base-dev qt6-svg-dev qt6-base-dev-tools
 libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libfontconfig-dev libxcb1-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-fonts-liberation2 fonts-dejavu-core
+fonts-liberation2 fonts-liberation fonts-dejavu-core
 xvfb xdotool x11-utils imagemagick openbox twm evilwm
 clang libclang-rt-14-dev
 desktop-file-utils appstream
