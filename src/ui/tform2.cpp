@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 
 namespace poquer {
@@ -124,9 +125,15 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
     });
     connect(cerrar_, &QPushButton::clicked, this, &QWidget::hide);
 
-    // Placed at its stored place when first shown; nothing centres it.
+    // Placed at its stored place when first shown; nothing centres it. On a
+    // screen too small for that place it moves up and left as far as it
+    // must to stand wholly on the screen.
     move(130, 70);
-    new AjusteMarco(this, TamanoExterior, [] { return QPoint(130, 70); });
+    new AjusteMarco(this, TamanoExterior, [this] {
+        const QScreen* pantalla = screen();
+        const QPoint guardado(130, 70);
+        return pantalla ? LugarDentroDeZona(pantalla->availableGeometry(), TamanoExterior, guardado) : guardado;
+    });
     hide();
 }
 
