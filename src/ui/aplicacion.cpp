@@ -2,6 +2,7 @@
 #include "aplicacion.h"
 
 #include "controles.h"
+#include "dispositivo.h"
 #include "estilo.h"
 #include "imagen_dado.h"
 #include "informe.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <exception>
 
@@ -49,6 +52,20 @@ QIcon IconoDelPrograma()
         icono.addPixmap(imagen);
     }
     return icono;
+}
+
+// Seconds of silence after which the audio device is closed: long enough to
+// stay open through a match's rolls and voices, short enough that a table
+// waiting for a person sends the sound server nothing.
+constexpr int kReposoAudioMs = 3000;
+
+// Restarted, from the audio thread, each time the device falls asleep.
+std::atomic<QTimer*> temporizadorReposo{nullptr};
+
+void AvisarDormido()
+{
+    if (QTimer* t = temporizadorReposo.load())
+        QMetaObject::invokeMethod(t, qOverload<>(&QTimer::start), Qt::QueuedConnection);
 }
 
 } // namespace
@@ -134,6 +151,13 @@ int EjecutarAplicacion(int argc, char** argv)
     // outermost handler has returned.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    QTimer reposo;
+    reposo.setSingleShot(true);
+    reposo.setInterval(kReposoAudioMs);
+    QObject::connect(&reposo, &QTimer::timeout, [] { ReposarDispositivo(); });
+    temporizadorReposo.store(&reposo);
+    FijarAvisoDormido(AvisarDormido);
+
     int resultado = 0;
     {
         std::unique_ptr<Programa> programa = Arrancar();
@@ -146,6 +170,8 @@ int EjecutarAplicacion(int argc, char** argv)
         }
         resultado = QApplication::exec();
     }
+    FijarAvisoDormido(nullptr);
+    temporizadorReposo.store(nullptr);
     CerrarAudio();
     return resultado;
 }

@@ -22,11 +22,16 @@ constexpr int kFrecuenciaPedida = 44100;
 constexpr int kMuestrasPorBloque = 2048;
 
 bool gAbierto = false;
+// Open for the program but closed for the time being: nothing sounded for a
+// while (ReposarDispositivo), and the next play opens it again.
+bool gReposando = false;
 int gFrecuencia = kFrecuenciaPedida;
 int gCanales = 0;
-// SDL_mixer's device, found once it is open (0: unknown, never paused).
+// SDL_mixer's device, found once it is open (0: unknown or closed, never
+// paused).
 SDL_AudioDeviceID gDispositivo = 0;
 std::atomic<void (*)()> gEsperaAntesDeDormir{nullptr};
+std::atomic<void (*)()> gAvisoDormido{nullptr};
 
 // Whether a sound effect is under way: a channel that plays and is not
 // paused. Runs with the device locked.
@@ -51,14 +56,42 @@ void Mezclar(void*, Uint8* flujo, int bytes)
     if (const auto espera = gEsperaAntesDeDormir.load())
         espera();
     SDL_PauseAudioDevice(gDispositivo, 1);
+    if (const auto aviso = gAvisoDormido.load())
+        aviso();
+}
+
+// SDL_mixer's device, the one this program opens.
+void BuscarDispositivo()
+{
+    gDispositivo = 0;
+    for (SDL_AudioDeviceID id = 1; id < 64 && gDispositivo == 0; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+            gDispositivo = id;
+}
+
+// Opens the device again after a rest, in the format it had: the chunks
+// already loaded and the synth's rate stay right, whatever the server would
+// rather have now (SDL converts).
+void Reanudar()
+{
+    if (!gReposando)
+        return;
+    if (Mix_OpenAudioDevice(gFrecuencia, AUDIO_S16SYS, kCanalesAudio, kMuestrasPorBloque, nullptr, 0) != 0)
+        throw std::runtime_error(SDL_GetError());
+    gReposando = false;
+    gCanales = Mix_AllocateChannels(gCanales);
+    BuscarDispositivo();
+    Mix_HookMusic(Mezclar, nullptr);
 }
 
 } // namespace
 
 void AbrirDispositivo()
 {
-    if (gAbierto)
+    if (gAbierto) {
+        Reanudar();
         return;
+    }
     // Otherwise SDL takes SIGINT and SIGTERM for itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -77,9 +110,7 @@ void AbrirDispositivo()
     gCanales = Mix_AllocateChannels(8);
     // SDL_mixer keeps its device's number to itself; it is the one device
     // this program opens, and it has just started.
-    for (SDL_AudioDeviceID id = 1; id < 64 && gDispositivo == 0; ++id)
-        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
-            gDispositivo = id;
+    BuscarDispositivo();
     // The hook runs whether or not music was ever opened: it is where the
     // device is put to sleep.
     Mix_HookMusic(Mezclar, nullptr);
@@ -89,26 +120,61 @@ void CerrarDispositivo()
 {
     if (!gAbierto)
         return;
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    if (!gReposando) {
+        Mix_HookMusic(nullptr, nullptr);
+        Mix_CloseAudio();
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     gDispositivo = 0;
     gAbierto = false;
+    gReposando = false;
     gCanales = 0;
 }
 
 bool DispositivoAbierto() { return gAbierto; }
 
+bool DispositivoEnMarcha() { return gAbierto && !gReposando; }
+
+bool ReposarDispositivo()
+{
+    if (!DispositivoEnMarcha() || gDispositivo == 0)
+        return false;
+    // Asleep, and nothing that would want it again by itself: no channel
+    // playing or paused half-way (Mix_Playing counts those too). A track
+    // stopped half-way lives in the synth, not on the device.
+    SDL_LockAudioDevice(gDispositivo);
+    const bool dormido = SDL_GetAudioDeviceStatus(gDispositivo) == SDL_AUDIO_PAUSED && Mix_Playing(-1) == 0;
+    SDL_UnlockAudioDevice(gDispositivo);
+    if (!dormido)
+        return false;
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+    gDispositivo = 0;
+    gReposando = true;
+    return true;
+}
+
+void FijarAvisoDormido(void (*aviso)()) { gAvisoDormido.store(aviso); }
+
 int FrecuenciaDispositivo() { return gFrecuencia; }
 
 void AsegurarCanales(int canales)
 {
-    if (gAbierto && canales > gCanales)
+    if (canales <= gCanales)
+        return;
+    if (gReposando)
+        gCanales = canales;  // made when it opens again
+    else if (gAbierto)
         gCanales = Mix_AllocateChannels(canales);
 }
 
-CierreDispositivo::CierreDispositivo() : dispositivo_(gDispositivo)
+CierreDispositivo::CierreDispositivo()
 {
+    // Whoever takes the lock is about to play: a resting device opens again
+    // first.
+    if (gAbierto)
+        Reanudar();
+    dispositivo_ = gDispositivo;
     if (dispositivo_ != 0)
         SDL_LockAudioDevice(dispositivo_);
 }

@@ -95,7 +95,9 @@ struct Medio {
     {
         if (chunk) {
             // Halted first: that also takes the byte counter off the channel.
-            Mix_HaltChannel(canal);
+            // A resting device has no channels, and nothing on them.
+            if (DispositivoEnMarcha())
+                Mix_HaltChannel(canal);
             chunk.reset();
         }
         pista.reset();
@@ -199,7 +201,7 @@ void MediaPlayer::Stop()
         impl_->pista->Parar();
     else if (!impl_->chunk)
         FallarCerrado();
-    else if (Mix_Playing(impl_->canal))
+    else if (DispositivoEnMarcha() && Mix_Playing(impl_->canal))
         Mix_Pause(impl_->canal);
 }
 
