@@ -5,7 +5,7 @@
 set -eu
 
 PAQUETES="cmake ninja-build g++ pkg-config
-qt6-base-dev qt6-svg-dev qt6-base-dev-tools
+qt6-base-dev qt6-svg-dev qt6-base-dev-tools qt6-base-private-dev
 libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libfontconfig-dev libxcb1-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-liberation2 fonts-liberation fonts-dejavu-core

@@ -76,21 +76,31 @@ constexpr Control BotonValor(int valor)
     return static_cast<Control>(static_cast<int>(Control::RadioButton1) + detalle::Comprobado(valor, NumCaras, "valor") - 1);
 }
 
-// Die controls are numbered 10 * player + die: J11..J45 of the table.
+// Die controls are numbered 10 * player + die: J11..J45 of the table. These
+// three are the only places that know it.
+constexpr int DecenaAsiento = 10;
+static_assert(NumDados < DecenaAsiento);
+
 constexpr int ControlDado(int jugador, int dado)
 {
-    return 10 * detalle::Comprobado(jugador, NumAsientos, "jugador") + detalle::Comprobado(dado, NumDados, "dado");
+    return DecenaAsiento * detalle::Comprobado(jugador, NumAsientos, "jugador") +
+           detalle::Comprobado(dado, NumDados, "dado");
 }
 struct PosicionDado {
     int jugador;
     int dado;
 };
+// Whether `control` names a die of the table, without throwing.
+constexpr bool EsControlDado(int control)
+{
+    const int jugador = control / DecenaAsiento, dado = control % DecenaAsiento;
+    return control > 0 && jugador >= 1 && jugador <= NumAsientos && dado >= 1 && dado <= NumDados;
+}
 constexpr PosicionDado DadoDeControl(int control)
 {
-    const int jugador = control / 10, dado = control % 10;
-    if (jugador < 1 || jugador > NumAsientos || dado < 1 || dado > NumDados)
+    if (!EsControlDado(control))
         throw std::out_of_range("no hay dado " + std::to_string(control));
-    return {jugador, dado};
+    return {control / DecenaAsiento, control % DecenaAsiento};
 }
 
 class Mesa {
@@ -151,6 +161,11 @@ public:
     // Tells a screen reader what a player who sees the table has just seen
     // happen. Nothing shows.
     virtual void Anunciar(const std::string& texto) = 0;
+
+    // The thrown dice of `jugador` have stopped, their marks cleared: what a
+    // screen reader is told of each die (its face and its mark) catches up
+    // with the game state, once a throw rather than at every frame.
+    virtual void DadosQuietos(std::int32_t jugador) = 0;
 };
 
 } // namespace poquer

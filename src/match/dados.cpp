@@ -74,6 +74,7 @@ bool TirarDados(Mesa& mesa, std::int32_t jugador)
 
     for (dado& d : dados)
         d.marcado = false;
+    mesa.DadosQuietos(jugador);
     mesa.Anunciar(jugadores[jugador].nombre + ": " + CarasDe(jugadores[jugador]));
     mesa.Pausa(PausaFinalTirada);
     return true;
@@ -109,8 +110,10 @@ void J11KeyPress(Mesa& mesa, int imagen)
     // Stricter than a click: a key reaches only the seat it was pressed on,
     // and a key held down or struck during the animation must not stop a
     // rolling die or send another rolling.
-    const int jugador = imagen / 10, numero = imagen % 10;
-    if (jugador != JugadorActual || numero < 1 || numero > 5 || TiradaEnCurso())
+    if (!EsControlDado(imagen) || TiradaEnCurso())
+        return;
+    const auto [jugador, numero] = DadoDeControl(imagen);
+    if (jugador != JugadorActual)
         return;
     J11Click(mesa, numero);
 }

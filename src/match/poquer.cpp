@@ -135,7 +135,7 @@ bool TurnoDescarte(Mesa& mesa)
         mesa.Pausa(PausaTrasComputadora);
     } else {
         HabilitarBotones(mesa, true);
-        mesa.EnfocarDado(10 * JugadorActual + 1);
+        mesa.EnfocarDado(ControlDado(JugadorActual, 1));
         TurnoHecho = false;
         // No time limit: the turn ends only through the buttons or a cancel,
         // both of which run in these pumps.

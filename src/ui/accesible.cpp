@@ -2,6 +2,7 @@
 #include "accesible.h"
 
 #include "imagen_dado.h"
+#include "informe.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -22,7 +23,7 @@ public:
     {
         QAccessible::State estado = QAccessibleWidget::state();
         estado.checkable = true;
-        estado.checked = Dado()->Marcado();
+        estado.checked = Dado()->MarcadoDicho();
         return estado;
     }
 
@@ -36,7 +37,7 @@ public:
         // handler may open a message box that waits for the player: the
         // answer goes first.
         ImagenDado* dado = Dado();
-        QTimer::singleShot(0, dado, [dado] { emit dado->Tecleado(); });
+        Diferir(dado, [dado] { emit dado->Tecleado(); });
     }
 
 private:
@@ -87,9 +88,11 @@ QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto)
 {
     if (!objeto || !objeto->isWidgetType())
         return nullptr;
-    // The hidden face holders (Image1..Image12) are pictures, not dice.
-    if (clase == QLatin1String("poquer::ImagenDado") && !objeto->objectName().startsWith(QLatin1String("Image")))
-        return new DadoAccesible(static_cast<ImagenDado*>(objeto));
+    // The hidden face holders are pictures, not dice.
+    if (clase == QLatin1String("poquer::ImagenDado")) {
+        auto* dado = static_cast<ImagenDado*>(objeto);
+        return dado->Uso() == ImagenDado::Papel::Dado ? new DadoAccesible(dado) : nullptr;
+    }
     if (clase == QLatin1String("poquer::Anunciador"))
         return new AnunciadorAccesible(static_cast<Anunciador*>(objeto));
     return nullptr;

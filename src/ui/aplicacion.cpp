@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QMetaObject>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -62,10 +61,12 @@ constexpr int kReposoAudioMs = 3000;
 // Restarted, from the audio thread, each time the device falls asleep.
 std::atomic<QTimer*> temporizadorReposo{nullptr};
 
+// On the audio thread: a delay of 0 only posts the call to the timer's
+// thread, which is all another thread may do.
 void AvisarDormido()
 {
     if (QTimer* t = temporizadorReposo.load())
-        QMetaObject::invokeMethod(t, qOverload<>(&QTimer::start), Qt::QueuedConnection);
+        Diferir(t, [t] { t->start(); });
 }
 
 } // namespace
@@ -154,7 +155,7 @@ int EjecutarAplicacion(int argc, char** argv)
     QTimer reposo;
     reposo.setSingleShot(true);
     reposo.setInterval(kReposoAudioMs);
-    QObject::connect(&reposo, &QTimer::timeout, [] { ReposarDispositivo(); });
+    Conectar(&reposo, &QTimer::timeout, &reposo, [] { ReposarDispositivo(); });
     temporizadorReposo.store(&reposo);
     FijarAvisoDormido(AvisarDormido);
 
@@ -166,7 +167,7 @@ int EjecutarAplicacion(int argc, char** argv)
             // Told once, after the table shows; the game then runs without
             // music.
             const QString texto = QString::fromStdString(programa->errorArranque);
-            QTimer::singleShot(0, programa->Form1.get(), [texto] { Atender([texto] { InformarError(texto); }); });
+            Diferir(programa->Form1.get(), [texto] { InformarError(texto); });
         }
         resultado = QApplication::exec();
     }

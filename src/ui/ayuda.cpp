@@ -5,6 +5,7 @@
 #include "controles.h"
 #include "ficheros.h"
 #include "imagen_dado.h"
+#include "informe.h"
 
 #include <QDir>
 #include <QEvent>
@@ -88,10 +89,10 @@ public:
         setFont(letra);
         resize(kTamanoAyuda);
 
-        connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& enlace) { Seguir(enlace); });
+        Conectar(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& enlace) { Seguir(enlace); });
         auto* cerrar = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         cerrar->setContext(Qt::WindowShortcut);
-        connect(cerrar, &QShortcut::activated, this, &QWidget::close);
+        Conectar(cerrar, &QShortcut::activated, this, [this] { close(); });
     }
 
     // Loads the document once; the caller has checked that it can be read.

@@ -94,8 +94,10 @@ ControlesConstruidos ConstruirControles(QWidget* cliente, std::span<const FichaC
         QWidget* w = nullptr;
         switch (ficha.tipo) {
         case TipoControl::Dado:
-        case TipoControl::Imagen:
             w = new ImagenDado(padre);
+            break;
+        case TipoControl::Imagen:
+            w = new ImagenDado(padre, ImagenDado::Papel::Soporte);
             break;
         case TipoControl::Etiqueta: {
             auto* l = new QLabel(padre);

@@ -3,6 +3,7 @@
 
 #include "core/caras.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,7 +49,7 @@ QString RutaDibujo(int dibujo)
     return QStringLiteral(":/dados/") + QString::fromLatin1(marcado ? cara.dibujoMarcado : cara.dibujo);
 }
 
-ImagenDado::ImagenDado(QWidget* padre) : QWidget(padre)
+ImagenDado::ImagenDado(QWidget* padre, Papel papel) : QWidget(padre), papel_(papel)
 {
     // The cut corners show the cloth through them.
     setAttribute(Qt::WA_TranslucentBackground);
@@ -63,6 +64,23 @@ void ImagenDado::PonerDibujo(int dibujo)
         return;
     dibujo_ = dibujo;
     update();
+}
+
+void ImagenDado::Describir(const QString& nombre, bool marcado)
+{
+    // Both are set before either event goes out: a screen reader that asks on
+    // the first reads the new name and the new mark.
+    const bool otraMarca = marcado != marcadoDicho_;
+    marcadoDicho_ = marcado;
+    if (nombre != accessibleName())
+        setAccessibleName(nombre);
+    // Sent whether or not a screen reader listens, as Qt's own name event is.
+    if (otraMarca) {
+        QAccessible::State cambio;
+        cambio.checked = true;
+        QAccessibleStateChangeEvent evento(this, cambio);
+        QAccessible::updateAccessibility(&evento);
+    }
 }
 
 void ImagenDado::paintEvent(QPaintEvent*)

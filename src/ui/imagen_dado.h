@@ -3,7 +3,8 @@
 // A die picture of the table: 32 x 32 at 96 dots per inch, drawn from its SVG
 // at the screen's own resolution, so it stays crisp at any scale. It holds
 // one of the twelve face pictures (1..6 grey, 7..12 yellow) and reports a
-// click of the left button.
+// click of the left button. The same control also serves as one of the
+// hidden face holders the dice copy their pictures from.
 #include <QWidget>
 
 namespace poquer {
@@ -11,13 +12,24 @@ namespace poquer {
 class ImagenDado : public QWidget {
     Q_OBJECT
 public:
-    explicit ImagenDado(QWidget* padre = nullptr);
+    // A die of the table, or a hidden face holder: told apart when built,
+    // so that a screen reader is offered the dice and never the holders.
+    enum class Papel { Dado, Soporte };
+
+    explicit ImagenDado(QWidget* padre = nullptr, Papel papel = Papel::Dado);
+
+    Papel Uso() const { return papel_; }
 
     // 0: no picture yet.
     void PonerDibujo(int dibujo);
     int Dibujo() const { return dibujo_; }
-    // Showing a yellow picture: marked to be thrown again.
-    bool Marcado() const { return dibujo_ > 6; }
+
+    // What a screen reader is told of the die: its name and whether it is
+    // marked to be thrown again, always set together so the two agree. Each
+    // change goes out once, as a name or a checked-state event. The picture
+    // is not the source: a rolling die shows grey while it is marked.
+    void Describir(const QString& nombre, bool marcado);
+    bool MarcadoDicho() const { return marcadoDicho_; }
 
     QSize sizeHint() const override { return {32, 32}; }
 
@@ -35,7 +47,9 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
+    Papel papel_;
     int dibujo_ = 0;
+    bool marcadoDicho_ = false;
     bool pulsando_ = false;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "informe.h"
 
+#include "pausa.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -79,6 +81,17 @@ void InformarError(const QString& texto)
 
 void Atender(const std::function<void()>& cuerpo) noexcept
 {
+    if (PausaEnCurso() > 0) {
+        // Qt goes on dispatching during a pause (painting, the accessibility
+        // bus), and may call a handler of ours from there: a timer, a queued
+        // call, a screen reader's action. The game must not move meanwhile.
+        try {
+            Aplazar(cuerpo);
+        } catch (...) {
+            // Out of memory: the handler is lost, as an event would be.
+        }
+        return;
+    }
     ++profundidad;
     try {
         try {
@@ -93,13 +106,17 @@ void Atender(const std::function<void()>& cuerpo) noexcept
         // better can be done than to go on.
     }
     --profundidad;
-    if (profundidad == 0 && finPedido)
+    if (profundidad == 0 && finPedido) {
+        // One request, one end: the handlers that still run while the
+        // program winds down must not end it again.
+        finPedido = false;
         Terminar();
+    }
 }
 
 void PedirFinPrograma()
 {
-    finPedido = true;
+    finPedido = profundidad > 0;
     if (profundidad == 0)
         Terminar();
 }

@@ -14,10 +14,18 @@
 // the "Jugar" handler and every other handler runs inside one of its pumps.
 // A request to end the program waits until the outermost handler has
 // returned, so a running match unwinds first.
+//
+// Qt's signals reach the program's handlers only through Conectar and
+// Diferir below, which run them inside the guard; a check among the tests
+// refuses any other connect() or singleShot() in the program's sources.
+#include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 class QWidget;
 
@@ -37,8 +45,32 @@ void MostrarMensaje(const QString& texto);
 // The application's error report: the error's text in a modal box.
 void InformarError(const QString& texto);
 
-// Runs the body of one event handler. Never throws.
+// Runs the body of one event handler. Never throws. During a pause of the
+// match the body is kept for the first dispatch after it (pausa.h).
 void Atender(const std::function<void()>& cuerpo) noexcept;
+
+// Connects `senal` of `emisor` to `manejador`, which runs inside Atender for
+// as long as `contexto` lives, with the signal's arguments if it takes them.
+template <typename Emisor, typename Senal, typename Manejador>
+QMetaObject::Connection Conectar(const Emisor* emisor, Senal senal, const QObject* contexto, Manejador manejador)
+{
+    return QObject::connect(emisor, senal, contexto, [manejador = std::move(manejador)](auto... argumentos) {
+        Atender([&] {
+            if constexpr (std::is_invocable_v<const Manejador&, decltype(argumentos)...>)
+                manejador(argumentos...);
+            else
+                manejador();
+        });
+    });
+}
+
+// Runs `manejador` inside Atender from the event loop, once the present
+// event has been handled, unless `contexto` has gone by then.
+template <typename Manejador>
+void Diferir(const QObject* contexto, Manejador manejador)
+{
+    QTimer::singleShot(0, contexto, [manejador = std::move(manejador)] { Atender(manejador); });
+}
 
 // Asks the program to end: at once when no handler runs, otherwise when the
 // outermost one returns.

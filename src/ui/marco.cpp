@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "marco.h"
 
+#include "informe.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
@@ -71,12 +73,51 @@ std::optional<QMargins> MarcoAnunciado(xcb_connection_t* conexion, xcb_window_t 
         xcb_get_property_value_length(propiedad.get()) != 16)
         return std::nullopt;
     const auto* valor = static_cast<const uint32_t*>(xcb_get_property_value(propiedad.get()));
-    // Left, right, top, bottom.
-    return QMargins(static_cast<int>(valor[0]), static_cast<int>(valor[2]), static_cast<int>(valor[1]),
-                    static_cast<int>(valor[3]));
+    return MargenesDeExtensiones({valor[0], valor[1], valor[2], valor[3]});
 }
 
 } // namespace
+
+QMargins MargenesDeExtensiones(const std::array<std::uint32_t, 4>& valores)
+{
+    // Left, right, top, bottom; a value past INT_MAX is no frame, and is
+    // refused as a negative one is.
+    const auto v = [&valores](std::size_t i) { return static_cast<int>(valores[i]); };
+    return QMargins(v(0), v(2), v(1), v(3));
+}
+
+std::optional<QRect> DecidirAjuste(EstadoAjuste& estado, const VistaVentana& vista, QSize exterior,
+                                   const std::function<QPoint()>& primerLugar)
+{
+    // Shown again after being hidden: until it maps, the frame read is that
+    // of an unframed window, not the one the manager will give it back.
+    if (estado.asentada && !vista.expuesta)
+        return std::nullopt;
+    const QMargins& marco = vista.marco;
+    if (marco.left() < 0 || marco.top() < 0 || marco.right() < 0 || marco.bottom() < 0)
+        return std::nullopt;
+    if (estado.ajustada && marco == estado.margenes) {
+        if (estado.asentada)
+            return std::nullopt;
+        // Up to the first settling the window must also stand where the last
+        // fit put it: Qt takes a fit for no change while its record of the
+        // window still holds the one before, which the server then applies.
+        // A manager that will not have it there gets a few tries.
+        if (vista.geometria == estado.pedido || estado.intentos >= IntentosAjuste) {
+            estado.asentada = vista.expuesta;
+            return std::nullopt;
+        }
+    }
+    const QPoint lugar = estado.asentada
+        ? vista.geometria.topLeft() - QPoint(estado.margenes.left(), estado.margenes.top())
+        : primerLugar();
+    if (!estado.asentada)
+        ++estado.intentos;
+    estado.ajustada = true;
+    estado.margenes = marco;
+    estado.pedido = QRect(lugar + QPoint(marco.left(), marco.top()), exterior.shrunkBy(marco));
+    return estado.pedido;
+}
 
 AjusteMarco::AjusteMarco(QWidget* ventana, QSize exterior, std::function<QPoint()> primerLugar)
     : QObject(ventana), ventana_(ventana), exterior_(exterior), primerLugar_(std::move(primerLugar))
@@ -102,13 +143,13 @@ bool AjusteMarco::eventFilter(QObject* objeto, QEvent* evento)
         // Before the window maps: it should map at its size and place, as
         // far as they are known yet.
         if (objeto == ventana_)
-            Comprobar();
+            Atender([this] { Comprobar(); });
         break;
     case QEvent::Expose:
         // Qt has handled the events that came before the mapping, so the
         // frame read now is the one the window maps with: checked at once,
         // before anything else may move the window.
-        Comprobar();
+        Atender([this] { Comprobar(); });
         break;
     case QEvent::Move:
     case QEvent::Resize:
@@ -154,7 +195,7 @@ void AjusteMarco::Programar()
     if (programada_)
         return;
     programada_ = true;
-    QTimer::singleShot(0, this, [this] {
+    Diferir(this, [this] {
         programada_ = false;
         Comprobar();
     });
@@ -175,39 +216,15 @@ void AjusteMarco::Comprobar()
         vigilada_ = ventanaQt;
         ventanaQt->installEventFilter(this);
     }
-    const bool expuesta = ventanaQt->isExposed();
-    // Shown again after being hidden: until it maps, the frame read is that
-    // of an unframed window, not the one the manager will give it back.
-    if (asentada_ && !expuesta)
-        return;
-    QMargins marco = ventanaQt->frameMargins();
-    if (!expuesta)
+    VistaVentana vista{ventanaQt->frameMargins(), ventanaQt->isExposed(), ventana_->geometry()};
+    if (!vista.expuesta && !estado_.asentada)
         // Until the window maps, Qt reads it unframed; a manager that
         // answered the request has announced the frame it will have.
         if (xcb_connection_t* conexion = ConexionX())
-            marco = MarcoAnunciado(conexion, static_cast<xcb_window_t>(ventanaQt->winId())).value_or(marco);
-    if (marco.left() < 0 || marco.top() < 0 || marco.right() < 0 || marco.bottom() < 0)
-        return;
-    if (ajustada_ && marco == margenes_) {
-        if (asentada_)
-            return;
-        // Up to the first settling the window must also stand where the last
-        // fit put it: Qt takes a fit for no change while its record of the
-        // window still holds the one before, which the server then applies.
-        // A manager that will not have it there gets a few tries.
-        if (ventana_->geometry() == pedido_ || intentos_ >= kIntentos) {
-            asentada_ = expuesta;
-            return;
-        }
-    }
-    const QPoint lugar =
-        asentada_ ? ventana_->geometry().topLeft() - QPoint(margenes_.left(), margenes_.top()) : primerLugar_();
-    if (!asentada_)
-        ++intentos_;
-    ajustada_ = true;
-    margenes_ = marco;
-    pedido_ = QRect(lugar + QPoint(marco.left(), marco.top()), exterior_.shrunkBy(marco));
-    ventana_->setGeometry(pedido_);
+            vista.marco =
+                MarcoAnunciado(conexion, static_cast<xcb_window_t>(ventanaQt->winId())).value_or(vista.marco);
+    if (const std::optional<QRect> pedido = DecidirAjuste(estado_, vista, exterior_, primerLugar_))
+        ventana_->setGeometry(*pedido);
 }
 
 } // namespace poquer

@@ -10,12 +10,45 @@
 #include <QRect>
 #include <QSize>
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QWidget;
 class QWindow;
 
 namespace poquer {
+
+// What one check of a window finds.
+struct VistaVentana {
+    QMargins marco;   // the frame read now (the announced one before mapping)
+    bool expuesta;    // mapped and exposed
+    QRect geometria;  // where its client area stands
+};
+
+// What the fitting of a window remembers from one check to the next.
+struct EstadoAjuste {
+    QMargins margenes;  // the frame of the last fit
+    QRect pedido;       // the client area the last fit asked for
+    int intentos = 0;   // fits before settling
+    bool ajustada = false;
+    bool asentada = false;
+};
+
+// Fits before settling that a manager which will not have the window where
+// it was put gets.
+constexpr int IntentosAjuste = 4;
+
+// The fitting's decision for one check, as AjusteMarco below describes it:
+// the client area to give the window, or none; `estado` follows. The outer
+// place `primerLugar` is asked for only while the window has not settled.
+std::optional<QRect> DecidirAjuste(EstadoAjuste& estado, const VistaVentana& vista, QSize exterior,
+                                   const std::function<QPoint()>& primerLugar);
+
+// The frame that the four values of _NET_FRAME_EXTENTS give, in the
+// property's order: left, right, top, bottom.
+QMargins MargenesDeExtensiones(const std::array<std::uint32_t, 4>& valores);
 
 // The frame is the window manager's: it is not there when the window is
 // first shown, it comes some time after the window maps (the frame extents
@@ -53,8 +86,8 @@ public:
 
     // The frame of the last fit, and whether that fit was made on an exposed
     // window (the frame the manager gave it).
-    QMargins Margenes() const { return margenes_; }
-    bool Asentada() const { return asentada_; }
+    QMargins Margenes() const { return estado_.margenes; }
+    bool Asentada() const { return estado_.asentada; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -68,13 +101,7 @@ private:
     QSize exterior_;
     std::function<QPoint()> primerLugar_;
     QPointer<QWindow> vigilada_;
-    static constexpr int kIntentos = 4;
-
-    QMargins margenes_;
-    QRect pedido_;     // the client area the last fit asked for
-    int intentos_ = 0; // fits before settling
-    bool ajustada_ = false;
-    bool asentada_ = false;
+    EstadoAjuste estado_;
     bool programada_ = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include "imagen_dado.h"
 #include "informe.h"
+#include "pausa.h"
 #include "tform1.h"
 #include "tform2.h"
 
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -60,9 +60,7 @@ void MesaQt::Bombear()
 
 void MesaQt::Pausa(int ms)
 {
-    ms = std::min(ms, pausaMaxima_);
-    if (ms > 0)
-        QThread::msleep(static_cast<unsigned long>(ms));
+    Pausar(std::min(ms, pausaMaxima_));
 }
 
 void MesaQt::Mensaje(const std::string& texto)
@@ -179,7 +177,7 @@ int MesaQt::CaraAleatoria()
 {
     if (fuente_)
         return fuente_();
-    return std::uniform_int_distribution<int>(0, 5)(generador_) + 1;
+    return std::uniform_int_distribution<int>(1, NumCaras)(generador_);
 }
 
 void MesaQt::PedirSalida()
@@ -204,6 +202,11 @@ void MesaQt::Enfocar(Control control)
 void MesaQt::Anunciar(const std::string& texto)
 {
     form1_->Anunciar(QString::fromStdString(texto));
+}
+
+void MesaQt::DadosQuietos(std::int32_t jugador)
+{
+    form1_->DecirDados(jugador);
 }
 
 } // namespace poquer

@@ -61,6 +61,7 @@ public:
     void EnfocarDado(int imagen) override;
     void Enfocar(Control control) override;
     void Anunciar(const std::string& texto) override;
+    void DadosQuietos(std::int32_t jugador) override;
 
 private:
     TForm1* form1_ = nullptr;

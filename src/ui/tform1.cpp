@@ -35,6 +35,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace poquer {
 
@@ -224,20 +225,20 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
         for (int k = 1; k <= NumDados; ++k) {
             ImagenDado* dado = Dado(ControlDado(p, k));
             // Die k of any seat is die k of the player whose turn it is.
-            connect(dado, &ImagenDado::Pulsado, this, [this, k] { Atender([this, k] { J11Click(mesa_, k); }); });
+            Conectar(dado, &ImagenDado::Pulsado, this, [this, k] { J11Click(mesa_, k); });
             const int imagen = ControlDado(p, k);
-            connect(dado, &ImagenDado::Tecleado, this, [this, imagen] { Atender([this, imagen] { J11KeyPress(mesa_, imagen); }); });
-            connect(dado, &ImagenDado::Flecha, this, [this, imagen](int paso) { MoverFocoDado(imagen, paso); });
+            Conectar(dado, &ImagenDado::Tecleado, this, [this, imagen] { J11KeyPress(mesa_, imagen); });
+            Conectar(dado, &ImagenDado::Flecha, this, [this, imagen](int paso) { MoverFocoDado(imagen, paso); });
         }
     marco_ = new MarcoFoco(cliente);
     anunciador_ = new Anunciador(cliente);
-    connect(qApp, &QApplication::focusChanged, this, [this] { ActualizarMarcoFoco(); });
+    Conectar(qApp, &QApplication::focusChanged, this, [this] { ActualizarMarcoFoco(); });
     for (int p = 1; p <= NumAsientos; ++p)
-        ActualizarAccesible(p);
+        DecirDados(p);
 
-    connect(ControlDe(Control::Button1), &QAbstractButton::clicked, this, [this] { Atender([this] { Button1Click(mesa_); }); });
-    connect(ControlDe(Control::Button2), &QAbstractButton::clicked, this, [this] { Atender([this] { Button2Click(mesa_); }); });
-    connect(ControlDe(Control::Button3), &QAbstractButton::clicked, this, [this] { Atender([this] { Button3Click(mesa_); }); });
+    Conectar(ControlDe(Control::Button1), &QAbstractButton::clicked, this, [this] { Button1Click(mesa_); });
+    Conectar(ControlDe(Control::Button2), &QAbstractButton::clicked, this, [this] { Button2Click(mesa_); });
+    Conectar(ControlDe(Control::Button3), &QAbstractButton::clicked, this, [this] { Button3Click(mesa_); });
 
     for (int p = 1; p <= NumAsientos; ++p)
         EtiquetaDe(EtiquetaDinero(p))->setAccessibleDescription(QStringLiteral("Dinero del jugador %1").arg(p));
@@ -247,14 +248,14 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
     // Focus order: the dice of the player to move (the others take no
     // focus), then in the poker panel "Me Planto" before "Descarte"; in La
     // Ronda the six values, the scoreboard, then "Descarte".
-    QWidget* orden[] = {Dado(11), Dado(12), Dado(13), Dado(14), Dado(15), Dado(21), Dado(22), Dado(23), Dado(24),
-                        Dado(25), Dado(31), Dado(32), Dado(33), Dado(34), Dado(35), Dado(41), Dado(42), Dado(43),
-                        Dado(44), Dado(45), ControlDe(Control::Button2), ControlDe(Control::Button1),
-                        ControlDe(Control::RadioButton1), ControlDe(Control::RadioButton2),
-                        ControlDe(Control::RadioButton3), ControlDe(Control::RadioButton4),
-                        ControlDe(Control::RadioButton5), ControlDe(Control::RadioButton6),
-                        tablero_, ControlDe(Control::Button3)};
-    for (std::size_t i = 1; i < std::size(orden); ++i)
+    std::vector<QWidget*> orden(dados_.begin(), dados_.end());
+    orden.push_back(ControlDe(Control::Button2));
+    orden.push_back(ControlDe(Control::Button1));
+    for (int v = 1; v <= NumCaras; ++v)
+        orden.push_back(ControlDe(BotonValor(v)));
+    orden.push_back(tablero_);
+    orden.push_back(ControlDe(Control::Button3));
+    for (std::size_t i = 1; i < orden.size(); ++i)
         setTabOrder(orden[i - 1], orden[i]);
 
     MediaPlayerDe(Reproductor::MediaPlayer1).SetFileName("dados.wav");
@@ -264,7 +265,7 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(1000);
-    connect(timer1_, &QTimer::timeout, this, [this] { Atender([this] { Timer1Timer(mesa_); }); });
+    Conectar(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(mesa_); });
     timer1_->start();
 
     qApp->installEventFilter(this);
@@ -324,11 +325,11 @@ void TForm1::ConstruirTablero()
     // Row 0 and column 0 are ordinary cells painted as headers. The hidden
     // header views carry the same texts, so that a screen reader names the
     // player and the value of each cell it reads.
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < columnas; ++c)
         t->setHorizontalHeaderItem(c, new QTableWidgetItem);
-    for (int f = 0; f < 8; ++f)
+    for (int f = 0; f < filas; ++f)
         t->setVerticalHeaderItem(f, new QTableWidgetItem);
-    connect(t, &QTableWidget::itemChanged, this, [t](QTableWidgetItem* celda) {
+    Conectar(t, &QTableWidget::itemChanged, this, [t](QTableWidgetItem* celda) {
         if (celda->row() == 0)
             t->horizontalHeaderItem(celda->column())->setText(celda->text());
         if (celda->column() == 0)
@@ -350,7 +351,7 @@ void TForm1::ConstruirMenu()
             // Also from the configuration window, which has no menu.
             a->setShortcutContext(Qt::ApplicationShortcut);
         }
-        connect(a, &QAction::triggered, this, [manejador] { Atender(manejador); });
+        Conectar(a, &QAction::triggered, this, manejador);
         return a;
     };
 
@@ -369,9 +370,7 @@ void TForm1::ConstruirMenu()
     // the style's (EstiloMesa).
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     f10->setObjectName(QStringLiteral("F10"));
-    connect(f10, &QShortcut::activated, this, [this] {
-        Atender([this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
-    });
+    Conectar(f10, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
 }
 
 void TForm1::Jugar()
@@ -451,53 +450,54 @@ void TForm1::PonerTextoEtiqueta(Etiqueta etiqueta, const QString& texto)
     QLabel* l = EtiquetaDe(etiqueta);
     l->setText(texto);
     if (const int jugador = JugadorDeEtiqueta(etiqueta))
-        ActualizarAccesible(jugador);
+        DecirDados(jugador);
     else
         AjustarAnchoEtiqueta(l);
 }
 
 void TForm1::MostrarDibujo(int imagen, int dibujo)
 {
-    ImagenDado* dado = Dado(imagen);
-    const bool marcado = dado->Marcado();
     // Copying the holder's picture, as the table was designed.
-    dado->PonerDibujo(Imagen(dibujo)->Dibujo());
-    ActualizarAccesible(DadoDeControl(imagen).jugador);
-    if (dado->Marcado() != marcado && QAccessible::isActive()) {
-        QAccessible::State cambio;
-        cambio.checked = true;
-        QAccessibleStateChangeEvent evento(dado, cambio);
-        QAccessible::updateAccessibility(&evento);
-    }
+    Dado(imagen)->PonerDibujo(Imagen(dibujo)->Dibujo());
+    // A die shown marked or unmarked by a click or by the computer is told
+    // at once; a rolling die only once it stops (DecirDados from the port),
+    // not at each of its twenty frames.
+    if (!TiradaEnCurso())
+        DecirDados(DadoDeControl(imagen).jugador);
 }
 
-void TForm1::ActualizarAccesible(int jugador)
+void TForm1::DecirDados(int jugador)
 {
+    // The game state is the truth, not the picture: the dice a throw marks
+    // without showing them yellow (the first throw of a hand, La Ronda's
+    // re-rolls) are thrown again before they are told, and are told once
+    // they stop.
     const QString nombre = EtiquetaDe(EtiquetaNombre(jugador))->text();
     for (int k = 1; k <= NumDados; ++k) {
-        ImagenDado* dado = Dado(ControlDado(jugador, k));
-        const int dibujo = dado->Dibujo();
+        ImagenDado* imagen = Dado(ControlDado(jugador, k));
+        const dado& d = jugadores[jugador].dados[k];
         QString texto = QStringLiteral("%1, dado %2").arg(nombre).arg(k);
-        if (dibujo >= 1 && dibujo <= 2 * NumCaras) {
-            texto += QStringLiteral(": ") + QString::fromLatin1(TablaCaras[(dibujo - 1) % NumCaras + 1].nombre);
-            if (dibujo > NumCaras)
+        // Before the first deal a die shows nothing and has no face to tell.
+        if (imagen->Dibujo() != 0 && d.valor >= 1 && d.valor <= NumCaras) {
+            texto += QStringLiteral(": ") + QString::fromLatin1(TablaCaras[d.valor].nombre);
+            if (d.marcado)
                 texto += QStringLiteral(", marcado");
         }
-        dado->setAccessibleName(texto);
+        imagen->Describir(texto, imagen->Dibujo() != 0 && d.marcado);
     }
 }
 
 void TForm1::SeguirTurno()
 {
-    const int asiento = JugadorActual >= 1 && JugadorActual <= 4 ? JugadorActual : 0;
+    const int asiento = JugadorActual >= 1 && JugadorActual <= NumAsientos ? JugadorActual : 0;
     if (asiento == asientoTeclado_)
         return;
     asientoTeclado_ = asiento;
-    for (int p = 1; p <= 4; ++p)
-        for (int k = 1; k <= 5; ++k)
+    for (int p = 1; p <= NumAsientos; ++p)
+        for (int k = 1; k <= NumDados; ++k)
             // Tab only: a click must not move the keyboard, nor show a
             // frame, to a player who uses the mouse.
-            Dado(10 * p + k)->setFocusPolicy(p == asiento ? Qt::TabFocus : Qt::NoFocus);
+            Dado(ControlDado(p, k))->setFocusPolicy(p == asiento ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void TForm1::EnfocarDado(int imagen)
@@ -521,12 +521,12 @@ void TForm1::EnfocarControl(QWidget* control)
 
 void TForm1::MoverFocoDado(int imagen, int paso)
 {
-    const int jugador = imagen / 10;
+    const auto [jugador, dado] = DadoDeControl(imagen);
     if (jugador != asientoTeclado_)
         return;
     // Round the seat's five dice, as radio buttons go round their group.
-    const int k = (imagen % 10 - 1 + paso + 5) % 5 + 1;
-    Dado(10 * jugador + k)->setFocus(paso > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    const int k = ((dado - 1 + paso) % NumDados + NumDados) % NumDados + 1;
+    Dado(ControlDado(jugador, k))->setFocus(paso > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void TForm1::ActualizarMarcoFoco()
@@ -563,7 +563,7 @@ bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
         const bool teclado = evento->type() == QEvent::KeyPress;
         if (teclado != teclado_) {
             teclado_ = teclado;
-            ActualizarMarcoFoco();
+            Atender([this] { ActualizarMarcoFoco(); });
         }
     }
     return QMainWindow::eventFilter(objeto, evento);

@@ -29,8 +29,8 @@ class TForm2;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds every control. Touches no sound: the audio device may still be
-    // getting ready on its own thread.
+    // Builds every control. Touches no sound: start-up opens the audio device
+    // after both windows stand (AbrirMusicaInicial, FormCreate).
     explicit TForm1(MesaQt& mesa, QWidget* padre = nullptr);
     ~TForm1() override;
 
@@ -66,6 +66,9 @@ public:
     void PonerTextoEtiqueta(Etiqueta etiqueta, const QString& texto);
     // Shows face picture `dibujo` (1..12) on die control `imagen` (11..45).
     void MostrarDibujo(int imagen, int dibujo);
+    // Tells a screen reader the faces and marks of the seat's five dice as
+    // the game state has them; each die that changed sends one event.
+    void DecirDados(int jugador);
 
     // The keyboard follows the turn: only the dice of the player to move
     // take it, in order. Called at every pump, before events are dispatched.
@@ -97,7 +100,6 @@ private:
     void ConstruirMenu();
     void ConstruirTablero();
     void Jugar();
-    void ActualizarAccesible(int jugador);
     void MoverFocoDado(int imagen, int paso);
     void ActualizarMarcoFoco();
 

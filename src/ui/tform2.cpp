@@ -85,7 +85,7 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
     Label(7)->setWordWrap(true);
 
     QScrollBar* barra = ScrollBar1();
-    barra->setRange(2, 4);
+    barra->setRange(2, NumAsientos);
     barra->setSingleStep(1);
     barra->setPageStep(1);
     barra->setValue(2);
@@ -107,23 +107,17 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
 
     // Only now: building the window runs none of the handlers.
     for (const bool ronda : {false, true})
-        connect(RadioButton(ronda ? 2 : 1), &QRadioButton::toggled, this, [this, ronda](bool marcado) {
-            Atender([this, ronda, marcado] {
-                if (marcado)
-                    MostrarPanel(ronda);
-            });
+        Conectar(RadioButton(ronda ? 2 : 1), &QRadioButton::toggled, this, [this, ronda](bool marcado) {
+            if (marcado)
+                MostrarPanel(ronda);
         });
     for (int n = 1; n <= NumAsientos; ++n)
-        connect(Edit(n), &QLineEdit::textChanged, this, [this, n] { Atender([this, n] { EditChange(n); }); });
-    connect(barra, &QScrollBar::valueChanged, this, [this] { Atender([this] { ScrollBar1Change(); }); });
-    connect(Edit(5), &QLineEdit::textChanged, this, [this] { Atender([this] { Edit5Change(); }); });
-    connect(CheckBox(1), &QCheckBox::toggled, this, [](bool marcada) {
-        Atender([marcada] { SonidoActivo = marcada; });
-    });
-    connect(CheckBox(2), &QCheckBox::toggled, this, [this](bool marcada) {
-        Atender([this, marcada] { CheckBox2Click(mesa_, marcada); });
-    });
-    connect(cerrar_, &QPushButton::clicked, this, &QWidget::hide);
+        Conectar(Edit(n), &QLineEdit::textChanged, this, [this, n] { EditChange(n); });
+    Conectar(barra, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
+    Conectar(Edit(5), &QLineEdit::textChanged, this, [this] { Edit5Change(); });
+    Conectar(CheckBox(1), &QCheckBox::toggled, this, [](bool marcada) { SonidoActivo = marcada; });
+    Conectar(CheckBox(2), &QCheckBox::toggled, this, [this](bool marcada) { CheckBox2Click(mesa_, marcada); });
+    Conectar(cerrar_, &QPushButton::clicked, this, [this] { hide(); });
 
     // Placed at its stored place when first shown; nothing centres it. On a
     // screen too small for that place it moves up and left as far as it

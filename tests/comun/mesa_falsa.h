@@ -11,7 +11,8 @@
 //
 // What a screen reader would say is kept apart from `registro`: `anuncios`
 // holds the announcements, `oido` the announcements and message boxes in the
-// order a blind player hears them, and `focos` every move of the keyboard.
+// order a blind player hears them, `focos` every move of the keyboard, and
+// `quietos` the seats whose thrown dice have stopped, once a throw.
 #include "core/mesa.h"
 
 #include <array>
@@ -44,6 +45,7 @@ public:
     std::vector<std::string> anuncios;
     std::vector<std::string> oido;
     std::vector<std::string> focos; // "dado 11", "control 3"
+    std::vector<int> quietos;
 
     // What the configuration window holds.
     std::array<std::string, 5> cajas{"", "Sin Nombre", "", "", ""}; // [1..4]
@@ -55,6 +57,7 @@ public:
     std::mt19937 generador{12345};
     std::deque<std::function<bool(MesaFalsa&)>> alBombear;
     std::function<void(MesaFalsa&, const std::string&)> alMensaje;
+    std::function<void(MesaFalsa&, int)> alQuedarQuietos;
     std::set<std::string> ficherosRotos; // Abrir throws for these names
 
     // Media players: what each has open and whether it plays.
@@ -186,6 +189,12 @@ public:
         anuncios.push_back(texto);
         oido.push_back(texto);
     }
+    void DadosQuietos(std::int32_t jugador) override
+    {
+        quietos.push_back(jugador);
+        if (alQuedarQuietos)
+            alQuedarQuietos(*this, jugador);
+    }
 
     // Helpers for tests.
     EstadoReproductor& Rep(Reproductor r) { return reproductores.at(static_cast<std::size_t>(r)); }
@@ -204,6 +213,7 @@ public:
         anuncios.clear();
         oido.clear();
         focos.clear();
+        quietos.clear();
     }
 
 private:

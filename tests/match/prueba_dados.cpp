@@ -156,6 +156,43 @@ TEST_F(Dados, SegundaTiradaAnidadaTiraLosMismosDados)
     EXPECT_FALSE(jugadores[1].dados[3].marcado);
 }
 
+// What a screen reader is told of the dice catches up once a throw: after the
+// last frame, with every mark cleared, before the throw is announced. A
+// refused throw tells nothing, and a throw nested in another's pump settles
+// on its own, once.
+TEST_F(Dados, LosDadosQuedanQuietosUnaVezPorTirada)
+{
+    JugadorActual = 1;
+    jugadores[1].dados[2].marcado = true;
+    jugadores[1].dados[5].marcado = true;
+    int llamadas = 0;
+    mesa.alQuedarQuietos = [&](MesaFalsa& m, int jugador) {
+        ++llamadas;
+        EXPECT_EQ(jugador, 1);
+        EXPECT_EQ(m.Pausas(60), 20) << "after the last frame";
+        EXPECT_EQ(m.Pausas(200), 0);
+        EXPECT_TRUE(m.anuncios.empty()) << "before the throw is announced";
+        for (const dado& d : jugadores[1].dados)
+            EXPECT_FALSE(d.marcado);
+    };
+
+    EXPECT_TRUE(TirarDados(mesa, 1));
+    EXPECT_EQ(mesa.quietos, std::vector<int>{1});
+    EXPECT_EQ(llamadas, 1);
+    EXPECT_EQ(mesa.anuncios.size(), 1u);
+
+    mesa.alQuedarQuietos = nullptr;
+    mesa.Limpiar();
+    EXPECT_FALSE(TirarDados(mesa, 1));
+    EXPECT_TRUE(mesa.quietos.empty());
+
+    jugadores[1].dados[3].marcado = true;
+    mesa.alBombear.push_back(Cuando([](MesaFalsa&) { return true; },
+                                    [](MesaFalsa& m) { TirarDados(m, 1); }));
+    EXPECT_TRUE(TirarDados(mesa, 1));
+    EXPECT_EQ(mesa.quietos, (std::vector<int>{1, 1})) << "the inner throw, then the outer one";
+}
+
 TEST_F(Dados, MarcarTurnoIluminaSoloAlJugador)
 {
     for (int p : {0, 1, 2, 3, 4, 5}) {

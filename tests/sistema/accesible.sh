@@ -12,22 +12,8 @@ programa=$(realpath "$1")
 fuentes=$2
 salida=$(realpath -m "$3")
 
-if [ -z "${DENTRO_DE_SESION:-}" ]; then
-    hay() { command -v "$1" >/dev/null || { echo "sin $1" >&2; exit 77; }; }
-    hay Xvfb
-    hay dbus-run-session
-    [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "sin at-spi-bus-launcher" >&2; exit 77; }
-    /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' 2>/dev/null \
-        || { echo "sin python3-pyatspi" >&2; exit 77; }
-    # The session's bus, and the accessibility bus it starts on demand, die
-    # with it; the accessibility bus's socket goes to a runtime folder of
-    # this run's own, so that runs side by side do not meet.
-    runtime=$(mktemp -d)
-    DENTRO_DE_SESION=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- "$0" "$@"
-    estado=$?
-    rm -rf "$runtime"
-    exit "$estado"
-fi
+. "$fuentes/tests/sistema/sesion_accesible.sh"
+en_sesion_accesible "$0" "$@"
 
 . "$fuentes/tests/sistema/xvfb.sh"
 arrancar_xvfb || { echo "FALLO: Xvfb no arranca" >&2; exit 1; }

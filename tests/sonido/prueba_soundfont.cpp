@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 namespace poquer {
@@ -274,6 +276,154 @@ TEST(RecorteMalo, UnIndiceFueraDeSuTablaSeRechaza)
         EXPECT_THROW(SoundFontRecortable{carpeta.Crear("mala.sf2", mala)}, std::runtime_error);
     }
     EXPECT_NO_THROW(SoundFontRecortable{carpeta.Crear("buena.sf2", fuente)});
+}
+
+// A SoundFont of one preset, one instrument and one sample, its nine preset
+// tables kept apart so that a test can change any record before the file is
+// put together.
+struct Sf2Minima {
+    struct Tabla {
+        const char* id;
+        std::size_t registro;
+        Bytes datos;
+    };
+    std::vector<Tabla> tablas;
+    // Added to the length the last table declares, beyond what it holds.
+    std::uint32_t largoDeMas = 0;
+    // A chunk of this many bytes after the preset list; none for 0.
+    std::size_t trozoDespues = 0;
+
+    Sf2Minima()
+    {
+        const auto nombre = [](Bytes& b, const char* texto) {
+            Bytes n(20, 0);
+            std::copy(texto, texto + std::strlen(texto), n.begin());
+            b.insert(b.end(), n.begin(), n.end());
+        };
+        const auto par = [](Bytes& b, std::uint16_t x, std::uint16_t y) {
+            prueba::Anadir16le(b, x);
+            prueba::Anadir16le(b, y);
+        };
+        Bytes phdr, pbag, pmod(10, 0), pgen, inst, ibag, imod(10, 0), igen, shdr;
+        for (std::uint16_t i = 0; i < 2; ++i) {
+            nombre(phdr, i == 0 ? "Piano" : "EOP");
+            par(phdr, 0, 0);                        // program, bank
+            prueba::Anadir16le(phdr, i);            // first zone
+            phdr.insert(phdr.end(), 12, 0);         // library, genre, morphology
+            par(pbag, i, 0);                        // first generator, modulator
+            par(pgen, i == 0 ? 41 : 0, 0);          // instrument 0, then the end
+            nombre(inst, i == 0 ? "Instrumento" : "EOI");
+            prueba::Anadir16le(inst, i);
+            par(ibag, i, 0);
+            par(igen, i == 0 ? 53 : 0, 0);          // sample 0, then the end
+            nombre(shdr, i == 0 ? "Muestra" : "EOS");
+            for (std::uint32_t v : {0u, i == 0 ? 48u : 0u, i == 0 ? 8u : 0u, i == 0 ? 40u : 0u, i == 0 ? 22050u : 0u})
+                prueba::Anadir32le(shdr, v);        // start, end, loop, rate
+            shdr.insert(shdr.end(), {60, 0});       // key, correction
+            par(shdr, 0, i == 0 ? 1 : 0);           // link, mono
+        }
+        tablas = {{"phdr", 38, phdr}, {"pbag", 4, pbag}, {"pmod", 10, pmod}, {"pgen", 4, pgen}, {"inst", 22, inst},
+                  {"ibag", 4, ibag},  {"imod", 10, imod}, {"igen", 4, igen}, {"shdr", 46, shdr}};
+    }
+
+    Bytes& Datos(const char* id)
+    {
+        for (Tabla& t : tablas)
+            if (std::strcmp(t.id, id) == 0)
+                return t.datos;
+        throw std::out_of_range(id);
+    }
+    std::size_t Registros(const char* id) { return Datos(id).size() / RegistroDe(id); }
+    std::size_t RegistroDe(const char* id) const
+    {
+        for (const Tabla& t : tablas)
+            if (std::strcmp(t.id, id) == 0)
+                return t.registro;
+        throw std::out_of_range(id);
+    }
+
+    Bytes Montar() const
+    {
+        const auto trozo = [](Bytes& b, const char* id, const Bytes& contenido, std::uint32_t largo) {
+            b.insert(b.end(), id, id + 4);
+            prueba::Anadir32le(b, largo);
+            b.insert(b.end(), contenido.begin(), contenido.end());
+        };
+        const auto lista = [&trozo](Bytes& b, const char* tipo, const Bytes& contenido) {
+            Bytes cuerpo(tipo, tipo + 4);
+            cuerpo.insert(cuerpo.end(), contenido.begin(), contenido.end());
+            trozo(b, "LIST", cuerpo, static_cast<std::uint32_t>(cuerpo.size()));
+        };
+        Bytes info, sdta, pdta, cuerpo;
+        trozo(info, "ifil", {2, 0, 1, 0}, 4);
+        trozo(sdta, "smpl", Bytes(2 * 96, 0), 2 * 96);
+        for (const Tabla& t : tablas) {
+            const bool ultima = &t == &tablas.back();
+            trozo(pdta, t.id, t.datos, static_cast<std::uint32_t>(t.datos.size() + (ultima ? largoDeMas : 0)));
+        }
+        lista(cuerpo, "INFO", info);
+        lista(cuerpo, "sdta", sdta);
+        lista(cuerpo, "pdta", pdta);
+        if (trozoDespues > 0)
+            trozo(cuerpo, "junk", Bytes(trozoDespues, 0xAA), static_cast<std::uint32_t>(trozoDespues));
+        Bytes fichero{'R', 'I', 'F', 'F'};
+        prueba::Anadir32le(fichero, static_cast<std::uint32_t>(cuerpo.size() + 4));
+        fichero.insert(fichero.end(), {'s', 'f', 'b', 'k'});
+        fichero.insert(fichero.end(), cuerpo.begin(), cuerpo.end());
+        return fichero;
+    }
+};
+
+TEST(RecorteMalo, LaFuenteMinimaSeEntiende)
+{
+    prueba::CarpetaTemporal carpeta;
+    const SoundFontRecortable fuente(carpeta.Crear("minima.sf2", Sf2Minima().Montar()));
+    ASSERT_EQ(fuente.Presets().size(), 1u);
+    EXPECT_EQ(fuente.Presets()[0].banco, 0);
+    EXPECT_EQ(fuente.Presets()[0].programa, 0);
+}
+
+// Each record's first index into the next table, at the edge: the next
+// table's last record is still inside it, its count is one past the end.
+TEST(RecorteMalo, UnIndiceJustoFueraDeSuTablaSeRechaza)
+{
+    prueba::CarpetaTemporal carpeta;
+    struct Caso {
+        const char* tabla;
+        std::size_t desplazamiento;
+        const char* siguiente;
+    } const casos[] = {{"phdr", 24, "pbag"}, {"pbag", 0, "pgen"}, {"pbag", 2, "pmod"},
+                       {"inst", 20, "ibag"}, {"ibag", 0, "igen"}, {"ibag", 2, "imod"}};
+    for (const Caso& c : casos) {
+        for (const bool fuera : {false, true}) {
+            SCOPED_TRACE(std::string(c.tabla) + " +" + std::to_string(c.desplazamiento) + (fuera ? ", fuera" : ", dentro"));
+            Sf2Minima sf2;
+            const std::size_t limite = sf2.Registros(c.siguiente);
+            Bytes& tabla = sf2.Datos(c.tabla);
+            // The closing record, whose index is the largest of its table.
+            unsigned char* indice = tabla.data() + tabla.size() - sf2.RegistroDe(c.tabla) + c.desplazamiento;
+            const auto valor = static_cast<std::uint16_t>(fuera ? limite : limite - 1);
+            indice[0] = static_cast<unsigned char>(valor);
+            indice[1] = static_cast<unsigned char>(valor >> 8);
+            const std::string ruta = carpeta.Crear("borde.sf2", sf2.Montar());
+            if (fuera)
+                EXPECT_THROW(SoundFontRecortable{ruta}, std::runtime_error);
+            else
+                EXPECT_NO_THROW(SoundFontRecortable{ruta});
+        }
+    }
+}
+
+// The last table's length is measured against the end of the preset list,
+// not of the file: a chunk after the list must not be read as its records.
+TEST(RecorteMalo, UnaTablaQueSeSaleDeLaListaSeRechaza)
+{
+    prueba::CarpetaTemporal carpeta;
+    Sf2Minima sf2;
+    sf2.trozoDespues = 4 * 46;
+    EXPECT_NO_THROW(SoundFontRecortable{carpeta.Crear("con_trozo.sf2", sf2.Montar())});
+    sf2.largoDeMas = 46;
+    EXPECT_THROW(SoundFontRecortable{carpeta.Crear("larga.sf2", sf2.Montar())}, std::runtime_error);
 }
 
 // The samples of a track's instruments are read from the font when it is

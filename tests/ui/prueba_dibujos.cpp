@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The die pictures as the table draws them: straight from the compiled-in
 // resources through QSvgRenderer, at 32 px and at the larger sizes that
-// high-density screens ask for.
+// high-density screens ask for, each found where the face table says it is.
+#include "core/caras.h"
+#include "ui/imagen_dado.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -22,11 +25,12 @@ const QRgb kNegro = qRgb(0, 0, 0);
 const QRgb kGris = qRgb(192, 192, 192);
 const QRgb kAmarillo = qRgb(255, 255, 0);
 
+// Through the face table, as the table finds them: a row that names another
+// face's picture shows as that face's figure.
 QString Recurso(int valor, bool marcada)
 {
-    return QStringLiteral(":/dados/%1%2.svg")
-        .arg(marcada ? QStringLiteral("marcada") : QStringLiteral("cara"))
-        .arg(valor);
+    poquer::IniciarDibujos();
+    return poquer::RutaDibujo(marcada ? valor + poquer::NumCaras : valor);
 }
 
 QImage Pintar(const QString& recurso, int lado)
@@ -61,7 +65,7 @@ std::vector<Cara> TodasLasCaras()
 {
     std::vector<Cara> caras;
     for (bool marcada : {false, true})
-        for (int valor = 1; valor <= 6; ++valor)
+        for (int valor = 1; valor <= poquer::NumCaras; ++valor)
             caras.push_back({valor, marcada});
     return caras;
 }
@@ -110,7 +114,7 @@ TEST(Dibujos, LasCarasMarcadasSoloCambianElSuelo)
 {
     const std::array<QRgb, 4> figura = {kNegro, qRgb(255, 0, 0), qRgb(128, 0, 0),
                                          qRgb(255, 255, 255)};
-    for (int valor = 1; valor <= 6; ++valor) {
+    for (int valor = 1; valor <= poquer::NumCaras; ++valor) {
         for (int lado : {32, 128}) {
             SCOPED_TRACE("valor " + std::to_string(valor) + ", lado " + std::to_string(lado));
             const QImage normal = Pintar(Recurso(valor, false), lado);
