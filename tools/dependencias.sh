@@ -13,7 +13,9 @@ xvfb xdotool x11-utils imagemagick openbox twm evilwm
 clang libclang-rt-14-dev
 desktop-file-utils appstream
 dpkg-dev debhelper lintian
-dbus-daemon at-spi2-core python3-pyatspi"
+dbus-daemon at-spi2-core python3-pyatspi
+pipewire pipewire-pulse wireplumber pulseaudio-utils
+sway qt6-wayland xwayland"
 
 faltan=""
 for p in $PAQUETES; do
