@@ -15,7 +15,7 @@ desktop-file-utils appstream
 dpkg-dev debhelper lintian
 dbus-daemon at-spi2-core python3-pyatspi
 pipewire pipewire-pulse wireplumber pulseaudio-utils
-sway qt6-wayland xwayland"
+sway qt6-wayland xwayland wtype"
 
 faltan=""
 for p in $PAQUETES; do

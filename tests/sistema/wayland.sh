@@ -4,8 +4,9 @@
 # the game started by the compositor on Qt's Wayland platform and, where
 # Xwayland is installed, on X through XWayland. Each time the table must map
 # with its name and its designed size (559 x 354 floating, sway's frame being
-# outside it), write nothing on stderr (Qt warns there), and end with status
-# 0 when the compositor closes its window. sway refuses to run as root, so
+# outside it), take keys (Ctrl+C opens the configuration window, typed with
+# wtype on Wayland and xdotool on XWayland, where they are installed), write nothing on stderr (Qt warns there), and
+# end with status 0 when the compositor closes its window. sway refuses to run as root, so
 # as root the compositor and the game run as the user "nobody".
 #   tests/sistema/wayland.sh <poquer> <source tree>
 # Skipped (77) without sway, python3 or Qt's Wayland platform.
@@ -60,9 +61,9 @@ done
 [ -n "$socket" ] || { echo "sway no arranca" >&2; cat "$trabajo/sway.log" >&2; exit 1; }
 mandar() { env XDG_RUNTIME_DIR="$runtime" "${como[@]}" swaymsg -s "$socket" "$@"; }
 
-# The table's window in the compositor's tree: "shell width height" of the
+# The window named $1 in the compositor's tree: "shell width height" of the
 # window's own rectangle, or nothing.
-mesa() {
+ventana() {
     mandar -t get_tree 2>/dev/null | python3 -c '
 import json, sys
 def nodos(n):
@@ -70,11 +71,12 @@ def nodos(n):
     for h in n.get("nodes", []) + n.get("floating_nodes", []):
         yield from nodos(h)
 for n in nodos(json.load(sys.stdin)):
-    if n.get("name") == "POQUER DE DADOS" and n.get("pid"):
+    if n.get("name") == sys.argv[1] and n.get("pid"):
         r = n["window_rect"]
         print(n.get("shell"), r["width"], r["height"])
-        break'
+        break' "$1"
 }
+mesa() { ventana "POQUER DE DADOS"; }
 
 fallos=0
 probar() {
@@ -83,6 +85,7 @@ probar() {
     # sway splits its commands at ';': the game is started by a script.
     cat >"$trabajo/juego/lanzar.sh" <<FIN
 cd '$trabajo/juego' || exit 1
+echo "\$DISPLAY" >'$trabajo/juego/display'
 QT_QPA_PLATFORM=$plataforma SDL_AUDIODRIVER=dummy '$juego' 2>'$trabajo/juego/juego.err'
 echo \$? >'$trabajo/juego/estado'
 FIN
@@ -98,6 +101,31 @@ FIN
     if [ "$visto" != "$esperado" ]; then
         echo "$plataforma: la mesa es \"$visto\", no \"$esperado\"" >&2
         fallos=$((fallos + 1))
+    fi
+    # Keys reach it: Ctrl+C opens the configuration window. Struck through
+    # the compositor's virtual keyboard (wtype) on Wayland; on XWayland
+    # through X's own test extension (xdotool), since keys typed with wtype
+    # never reached an X client there.
+    local teclear=()
+    if [ "$plataforma" = wayland ] && command -v wtype >/dev/null; then
+        teclear=(env XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-1 "${como[@]}" wtype -M ctrl c -m ctrl)
+    elif [ "$plataforma" = xcb ] && command -v xdotool >/dev/null; then
+        teclear=(env DISPLAY="$(cat "$trabajo/juego/display")" "${como[@]}" xdotool key --clearmodifiers ctrl+c)
+    fi
+    if [ ${#teclear[@]} -gt 0 ]; then
+        mandar '[title="^POQUER DE DADOS$"] focus' >/dev/null
+        sleep 0.5
+        "${teclear[@]}"
+        local configuracion=""
+        for _ in $(seq 40); do
+            configuracion=$(ventana "Configuración.")
+            [ -n "$configuracion" ] && break
+            sleep 0.25
+        done
+        if [ -z "$configuracion" ]; then
+            echo "$plataforma: Ctrl+C no abre la configuración" >&2
+            fallos=$((fallos + 1))
+        fi
     fi
     mandar '[title="^POQUER DE DADOS$"] kill' >/dev/null
     for _ in $(seq 100); do
