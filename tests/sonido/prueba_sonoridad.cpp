@@ -6,10 +6,10 @@
 // the dice and the voices, and no sample of any track may reach full scale.
 // The figures are printed, for the design notes.
 #include "sonoridad.h"
-#include "ui/dispositivo.h"
-#include "ui/niveles.h"
-#include "ui/reproductor.h"
-#include "ui/sintetizador.h"
+#include "ui/sonido/dispositivo.h"
+#include "ui/sonido/niveles.h"
+#include "ui/sonido/reproductor.h"
+#include "ui/sonido/sintetizador.h"
 
 #include <gtest/gtest.h>
 
