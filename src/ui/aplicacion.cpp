@@ -2,10 +2,10 @@
 #include "aplicacion.h"
 
 #include "controles.h"
-#include "ui/sonido/dispositivo.h"
 #include "estilo.h"
 #include "imagen_dado.h"
 #include "informe.h"
+#include "ui/sonido/dispositivo.h"
 #include "ui/sonido/reproductor.h"
 #include "tform1.h"
 #include "tform2.h"
