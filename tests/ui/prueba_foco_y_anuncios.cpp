@@ -46,42 +46,54 @@ TEST_F(Dados, UnClicNoSeLlevaElTeclado)
     EXPECT_TRUE(jugadores[1].dados[2].marcado) << "die 2 of the player to move, clicked on seat 2";
 }
 
-// The events the table sends, as a screen reader's bridge receives them.
-std::vector<std::pair<QString, QString>> textosCambiados;
-QObject* vigilado = nullptr;
+// The text events the table's voices send, as a screen reader's bridge
+// receives them: the voice and the words.
+std::vector<std::pair<QObject*, QString>> textosCambiados;
 
 void Anotar(QAccessibleEvent* evento)
 {
-    if (evento->type() == QAccessible::TextUpdated && evento->object() == vigilado) {
-        const auto* cambio = static_cast<QAccessibleTextUpdateEvent*>(evento);
-        textosCambiados.emplace_back(cambio->textRemoved(), cambio->textInserted());
-    }
+    if (evento->type() == QAccessible::TextInserted && qobject_cast<Anunciador*>(evento->object()))
+        textosCambiados.emplace_back(evento->object(), static_cast<QAccessibleTextInsertEvent*>(evento)->textInserted());
 }
 
 TEST_F(Dados, CadaAnuncioLlevaSuTextoEnElEvento)
 {
     textosCambiados.clear();
-    vigilado = Form1().Anuncios();
     // As a screen reader's bridge does when it starts: the offscreen platform
     // has none, and the table sends no events to an inactive one.
     QPlatformAccessibility* plataforma = QGuiApplicationPrivate::platformIntegration()->accessibility();
     ASSERT_NE(plataforma, nullptr);
     plataforma->setActive(true);
     const QAccessible::UpdateHandler anterior = QAccessible::installUpdateHandler(Anotar);
+    // Each said before the next is made, as a pump or a pause says them.
+    for (const char* texto : {"Turno de Ana", "Ana: As, As, Rey, Dama, Negro", "Ana: As, As, Rey, Dama, Negro"}) {
+        Form1().Anunciar(texto);
+        Form1().SoltarAnuncios();
+    }
+    // Made in one go, heard as one.
+    Form1().Anunciar("Descarte 1");
     Form1().Anunciar("Turno de Ana");
-    Form1().Anunciar("Ana: As, As, Rey, Dama, Negro");
-    // The same words twice are heard twice.
-    Form1().Anunciar("Ana: As, As, Rey, Dama, Negro");
+    QTRY_VERIFY(textosCambiados.size() >= 4u);
     QAccessible::installUpdateHandler(anterior);
     plataforma->setActive(false);
-    vigilado = nullptr;
 
-    const std::vector<std::pair<QString, QString>> esperados = {
-        {"", "Turno de Ana"},
-        {"Turno de Ana", "Ana: As, As, Rey, Dama, Negro"},
-        {"Ana: As, As, Rey, Dama, Negro", "Ana: As, As, Rey, Dama, Negro"},
+    const std::vector<QString> esperados = {
+        "Turno de Ana",
+        "Ana: As, As, Rey, Dama, Negro",
+        // The same words twice are heard twice.
+        "Ana: As, As, Rey, Dama, Negro",
+        "Descarte 1; Turno de Ana",
     };
-    EXPECT_EQ(textosCambiados, esperados);
+    ASSERT_EQ(textosCambiados.size(), esperados.size());
+    for (std::size_t i = 0; i < esperados.size(); ++i) {
+        EXPECT_EQ(textosCambiados[i].second, esperados[i]) << i;
+        // Each through a voice of its own: a reader that asks for the name
+        // after the next announcement still finds its own words there.
+        if (i > 0) {
+            EXPECT_NE(textosCambiados[i].first, textosCambiados[i - 1].first) << i;
+        }
+        EXPECT_EQ(static_cast<Anunciador*>(textosCambiados[i].first)->accessibleName(), esperados[i]) << i;
+    }
 }
 
 // A handler connected through Conectar or Diferir that throws: the error
