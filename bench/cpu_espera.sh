@@ -1,26 +1,31 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # CPU used by the game while a human player's turn waits, music off: the
-# real program under Xvfb, "Música" unchecked in the configuration window,
+# real program under Xvfb, playing through a sound server of the script's
+# own (PipeWire with pipewire-pulse and a null sink, bench/servidor_sonido.sh)
+# on SDL's default driver, "Música" unchecked in the configuration window,
 # a dice-poker match started with Ctrl+J (player 1 is a person and opens the
-# first hand), then the process's CPU time over 20 seconds of waiting.
+# first hand), then the process's CPU time over 30 seconds of waiting.
 # Goal: at most 0.3 % of one core.
-#   bench/cpu_espera.sh [builddir] [seconds]   (default build/default, 20)
+#   bench/cpu_espera.sh [builddir] [seconds]   (default build/default, 30)
 # The figure is on the last line; a screenshot of the table is left in the
 # build folder as cpu_espera.png.
 set -eu
 
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 construccion=$(cd "${1:-$raiz/build/default}" && pwd)
-segundos=${2:-20}
+segundos=${2:-30}
 juego="$construccion/poquer"
 [ -x "$juego" ] || { echo "falta $juego" >&2; exit 2; }
 . "$raiz/tests/sistema/xvfb.sh"
+. "$raiz/bench/servidor_sonido.sh"
+trap 'parar_servidor_sonido; terminar' EXIT
 hay_ordenes Xvfb xdotool || exit 2
 arrancar_xvfb || { echo "Xvfb no arranca" >&2; exit 1; }
+arrancar_servidor_sonido || { echo "el servidor de sonido no arranca (tools/dependencias.sh lo instala)" >&2; exit 2; }
 preparar_juego "$raiz"
 cd "$trabajo/juego"
-SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$juego" >"$trabajo/juego.log" 2>&1 &
+QT_QPA_PLATFORM=xcb "$juego" >"$trabajo/juego.log" 2>&1 &
 pid_juego=$!
 
 mesa=$(timeout 30 xdotool search --sync --onlyvisible --name '^POQUER DE DADOS$' | head -n1)
@@ -42,28 +47,13 @@ xdotool windowfocus --sync "$mesa"
 xdotool key --clearmodifiers ctrl+j
 sleep 6
 
-# CPU time in nanoseconds from the scheduler's own accounting, per thread
-# ("tid name ns"): the clock ticks of /proc/<pid>/stat are 10 ms each, too
-# coarse for a process that wakes for a few microseconds at a time.
-hilos() {
-    for t in /proc/"$pid_juego"/task/*; do
-        [ -r "$t/schedstat" ] || continue
-        printf '%s %s %s\n' "${t##*/}" "$(tr ' ' '_' <"$t/comm")" "$(cut -d' ' -f1 "$t/schedstat")"
-    done 2>/dev/null
-}
-hilos >"$trabajo/hilos_antes"
-t0=$(date +%s.%N)
-sleep "$segundos"
-t1=$(date +%s.%N)
-hilos >"$trabajo/hilos_despues"
-# A thread that began during the wait counts from zero.
-join -a2 -o 2.1,2.2,1.3,2.3 -e 0 <(sort "$trabajo/hilos_antes") <(sort "$trabajo/hilos_despues") >"$trabajo/hilos"
-echo "CPU de cada hilo en la espera (ms):"
-awk '{ printf "  %s %-16s %8.2f\n", $1, $2, ($4 - $3) / 1e6 }' "$trabajo/hilos"
+medir_cpu_juego "$segundos"
 import -window root "$construccion/cpu_espera.png" 2>/dev/null || true
 
 kill -0 "$pid_juego" 2>/dev/null || { echo "el juego terminó antes de tiempo" >&2; cat "$trabajo/juego.log" >&2; exit 1; }
-awk -v t0="$t0" -v t1="$t1" '{ ns += $4 - $3 } END {
-    p = ns / 1e9 / (t1 - t0) * 100
-    printf "cpu en espera: %.3f %% de un núcleo en %.1f s (objetivo <= 0.3 %%, %s)\n", p, t1 - t0, (p <= 0.3 ? "cumple" : "NO cumple")
-}' "$trabajo/hilos"
+echo "El sonido del juego:"
+describir_flujo
+echo "Carga de la máquina: $(cut -d' ' -f1-3 /proc/loadavg)"
+awk -v p="$cpu_juego" -v s="$segundos_medidos" 'BEGIN {
+    printf "cpu en espera: %.3f %% de un núcleo en %.1f s (objetivo <= 0.3 %%, %s)\n", p, s, (p <= 0.3 ? "cumple" : "NO cumple")
+}'

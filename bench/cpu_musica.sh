@@ -1,19 +1,42 @@
-#!/bin/sh
+#!/bin/bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# CPU of one core spent while the background music plays for 20 s on SDL's
-# dummy audio driver (which still pulls the mix in real time).
-#   bench/cpu_musica.sh [builddir]      (default: build/default)
-# The last line reads "CPU musica: X % de un núcleo (objetivo <= 1.5 %)".
+# CPU used by the game while its background music plays and the table sits
+# idle: the real program under Xvfb, playing through a sound server of the
+# script's own (PipeWire with pipewire-pulse and a null sink,
+# bench/servidor_sonido.sh) on SDL's default driver, as a player hears it;
+# the process's CPU time over 30 seconds, from a few seconds after its
+# window shows. Goal: at most 1.5 % of one core.
+#   bench/cpu_musica.sh [builddir] [seconds]   (default build/default, 30)
+# The last line reads "CPU musica: X % de un núcleo ...".
 set -eu
+
 raiz=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-"$raiz/build/default"}
-case $build in /*) ;; *) build="$(pwd)/$build" ;; esac
+construccion=$(cd "${1:-$raiz/build/default}" && pwd)
+segundos=${2:-30}
+juego="$construccion/poquer"
+[ -x "$juego" ] || { echo "falta $juego" >&2; exit 2; }
+. "$raiz/tests/sistema/xvfb.sh"
+. "$raiz/bench/servidor_sonido.sh"
+trap 'parar_servidor_sonido; terminar' EXIT
+hay_ordenes Xvfb xdotool || exit 2
+arrancar_xvfb || { echo "Xvfb no arranca" >&2; exit 1; }
+arrancar_servidor_sonido || { echo "el servidor de sonido no arranca (tools/dependencias.sh lo instala)" >&2; exit 2; }
+preparar_juego "$raiz"
+cd "$trabajo/juego"
+QT_QPA_PLATFORM=xcb "$juego" >"$trabajo/juego.log" 2>&1 &
+pid_juego=$!
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" --target bench_musica -- -j2 >/dev/null
+mesa=$(timeout 30 xdotool search --sync --onlyvisible --name '^POQUER DE DADOS$' | head -n1)
+[ -n "$mesa" ] || { echo "no aparece la mesa" >&2; cat "$trabajo/juego.log" >&2; exit 1; }
+# The music starts with the program; the first seconds load the window.
+sleep 3
 
-pista=""
-[ -f "$raiz/assets/m1.mid" ] && pista="$raiz/assets/m1.mid"
-SDL_AUDIODRIVER=dummy "$build/tests/sonido/bench_musica" $pista 20
+medir_cpu_juego "$segundos"
+kill -0 "$pid_juego" 2>/dev/null || { echo "el juego terminó antes de tiempo" >&2; cat "$trabajo/juego.log" >&2; exit 1; }
+echo "El sonido del juego:"
+describir_flujo
+[ -n "$(pactl list short sink-inputs 2>/dev/null)" ] || { echo "el juego no suena por el servidor" >&2; exit 1; }
+echo "Carga de la máquina: $(cut -d' ' -f1-3 /proc/loadavg)"
+awk -v p="$cpu_juego" -v s="$segundos_medidos" 'BEGIN {
+    printf "CPU musica: %.3f %% de un núcleo en %.1f s (objetivo <= 1.5 %%, %s)\n", p, s, (p <= 1.5 ? "cumple" : "NO cumple")
+}'

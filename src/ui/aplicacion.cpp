@@ -5,6 +5,7 @@
 #include "estilo.h"
 #include "imagen_dado.h"
 #include "informe.h"
+#include "ui/sonido/dispositivo.h"
 #include "ui/sonido/reproductor.h"
 #include "tform1.h"
 #include "tform2.h"
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <exception>
 
@@ -49,6 +51,22 @@ QIcon IconoDelPrograma()
         icono.addPixmap(imagen);
     }
     return icono;
+}
+
+// Seconds of silence after which the audio device is closed: long enough to
+// stay open through a match's rolls and voices, short enough that a table
+// waiting for a person sends the sound server nothing.
+constexpr int kReposoAudioMs = 3000;
+
+// Restarted, from the audio thread, each time the device falls asleep.
+std::atomic<QTimer*> temporizadorReposo{nullptr};
+
+// On the audio thread: a delay of 0 only posts the call to the timer's
+// thread, which is all another thread may do.
+void AvisarDormido()
+{
+    if (QTimer* t = temporizadorReposo.load())
+        Diferir(t, [t] { t->start(); });
 }
 
 } // namespace
@@ -134,6 +152,13 @@ int EjecutarAplicacion(int argc, char** argv)
     // outermost handler has returned.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    QTimer reposo;
+    reposo.setSingleShot(true);
+    reposo.setInterval(kReposoAudioMs);
+    Conectar(&reposo, &QTimer::timeout, &reposo, [] { ReposarDispositivo(); });
+    temporizadorReposo.store(&reposo);
+    FijarAvisoDormido(AvisarDormido);
+
     int resultado = 0;
     {
         std::unique_ptr<Programa> programa = Arrancar();
@@ -146,6 +171,8 @@ int EjecutarAplicacion(int argc, char** argv)
         }
         resultado = QApplication::exec();
     }
+    FijarAvisoDormido(nullptr);
+    temporizadorReposo.store(nullptr);
     CerrarAudio();
     return resultado;
 }

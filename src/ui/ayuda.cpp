@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ayuda.h"
 
+#include "colores.h"
+#include "controles.h"
 #include "ficheros.h"
 #include "imagen_dado.h"
 #include "informe.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QKeySequence>
+#include <QMargins>
+#include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -22,6 +27,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -34,6 +40,38 @@ namespace poquer {
 namespace {
 
 const char* const kDocumentoAyuda = "poquer.html";
+
+// The size the help is opened at, where the screen has room for it.
+constexpr QSize kTamanoAyuda{660, 560};
+
+// The document's colours. The page itself is the window's base colour, as
+// every text view of the desktop paints it, so the text and everything drawn
+// on the page take their colours from the same palette: a dark theme gets
+// light text, and the headings, links, table headers and notes keep their
+// hue at the lightness that reads on that page.
+QString HojaDeColores(const QPalette& paleta)
+{
+    const QColor pagina = paleta.color(QPalette::Base);
+    const QColor texto = TintaLegible(paleta.color(QPalette::Text), pagina, 7.0);
+    const QColor titulo = TintaLegible(QColor(0x00, 0x60, 0x60), pagina, 7.0);
+    const QColor subtitulo = TintaLegible(QColor(0x00, 0x48, 0x48), pagina, 7.0);
+    const QColor enlace = TintaLegible(paleta.color(QPalette::Link), pagina, 7.0);
+    const QColor cabecera = Mezcla(pagina, titulo, 0.15);
+    const QColor textoCabecera = TintaLegible(texto, cabecera, 7.0);
+    const QColor mensaje = TintaLegible(QColor(0x6a, 0x1b, 0x1b), pagina, 7.0);
+    const QColor nota = TintaLegible(Mezcla(texto, pagina, 0.3), pagina, 7.0);
+    const QColor borde = Mezcla(texto, pagina, 0.5);
+    return QStringLiteral("body { color: %1; }\n"
+                          "h1, h2 { color: %2; }\n"
+                          "h3 { color: %3; }\n"
+                          "a { color: %4; }\n"
+                          "th { background-color: %5; color: %6; }\n"
+                          "table { border-color: %7; }\n"
+                          ".mensaje { color: %8; }\n"
+                          ".nota { color: %9; }\n")
+        .arg(texto.name(), titulo.name(), subtitulo.name(), enlace.name(), cabecera.name(), textoCabecera.name(),
+             borde.name(), mensaje.name(), nota.name());
+}
 
 // The document and each file it names are read whole up to this size (the
 // game's own document is 27 KiB); all that one help window reads and
@@ -72,7 +110,7 @@ public:
         if (letra.pointSizeF() < 10.5)
             letra.setPointSizeF(10.5);
         setFont(letra);
-        resize(660, 560);
+        resize(kTamanoAyuda);
 
         Conectar(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& enlace) { Seguir(enlace); });
         auto* cerrar = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -89,6 +127,8 @@ public:
         cerrada_ = std::make_unique<CarpetaCerrada>(QFile::encodeName(carpeta_).toStdString());
         documento_ = QUrl::fromLocalFile(QDir::cleanPath(info.absoluteFilePath()));
         html_ = std::move(html);
+        hoja_ = HojaDeColores(palette());
+        document()->setDefaultStyleSheet(hoja_);
         setSource(documento_, QTextDocument::HtmlResource);
         document()->setDocumentMargin(12);
     }
@@ -103,6 +143,27 @@ public:
     }
 
 protected:
+    // The theme may change while the help is open (a desktop switched to its
+    // dark style): the document is read again with the new colours, where
+    // the reader was.
+    void changeEvent(QEvent* evento) override
+    {
+        QTextBrowser::changeEvent(evento);
+        if (evento->type() != QEvent::PaletteChange || documento_.isEmpty())
+            return;
+        const QString hoja = HojaDeColores(palette());
+        if (hoja == hoja_)
+            return;
+        hoja_ = hoja;
+        const int vertical = verticalScrollBar()->value();
+        const int horizontal = horizontalScrollBar()->value();
+        document()->setDefaultStyleSheet(hoja_);
+        reload();
+        document()->setDocumentMargin(12);
+        verticalScrollBar()->setValue(vertical);
+        horizontalScrollBar()->setValue(horizontal);
+    }
+
     QVariant loadResource(int tipo, const QUrl& nombre) override
     {
         // A refusal must be an empty value rather than no value at all: given
@@ -171,22 +232,37 @@ private:
     QString carpeta_;
     std::unique_ptr<CarpetaCerrada> cerrada_;
     QUrl documento_;
+    QString hoja_;
     QByteArray html_;
     std::uint64_t gastado_ = 0;  // bytes read and pixels decoded for the page
 };
 
 QPointer<VisorAyuda> ventanaAyuda;
 
-void Centrar(QWidget* ventana, QWidget* padre)
+// The help is as large as it was designed where the screen has room for it,
+// shrunk where it has not (a small or scaled screen), and wholly inside the
+// screen's available area, frame included: its scroll bar and its bottom
+// must stay in reach. Its frame is not known before it is first shown; the
+// main window's, from the same window manager, stands in for it.
+void Colocar(QWidget* ventana, QWidget* padre, bool centrar)
 {
-    QScreen* pantalla = padre ? padre->screen() : QGuiApplication::primaryScreen();
+    QScreen* pantalla = ventana->isVisible() ? ventana->screen() : nullptr;
+    if (!pantalla)
+        pantalla = padre ? padre->screen() : QGuiApplication::primaryScreen();
     if (!pantalla)
         return;
     const QRect zona = pantalla->availableGeometry();
-    QRect marco = ventana->frameGeometry();
-    marco.moveCenter(zona.center());
-    ventana->move(marco.topLeft().x() < zona.left() ? zona.left() : marco.topLeft().x(),
-                  marco.topLeft().y() < zona.top() ? zona.top() : marco.topLeft().y());
+    QMargins marco;
+    if (ventana->isVisible() && ventana->windowHandle())
+        marco = ventana->windowHandle()->frameMargins();
+    else if (padre && padre->window()->windowHandle())
+        marco = padre->window()->windowHandle()->frameMargins();
+    const QSize cliente = (centrar ? kTamanoAyuda : ventana->size()).boundedTo(zona.size().shrunkBy(marco));
+    const QSize exterior = cliente.grownBy(marco);
+    const QPoint deseado =
+        centrar ? zona.topLeft() + PosicionCentrada(zona.size(), exterior) : ventana->frameGeometry().topLeft();
+    ventana->resize(cliente);
+    ventana->move(LugarDentroDeZona(zona, exterior, deseado));
 }
 
 } // namespace
@@ -206,8 +282,11 @@ void MostrarAyuda(QWidget* padre)
             visor->setAttribute(Qt::WA_DeleteOnClose);
         visor->Cargar(QFile::decodeName(ruta.c_str()),
                       QByteArray(reinterpret_cast<const char*>(html.data()), static_cast<qsizetype>(html.size())));
-        Centrar(visor, padre);
+        Colocar(visor, padre, true);
         ventanaAyuda = visor;
+    } else if (!ventanaAyuda->isVisible()) {
+        // Where the player left it, unless the screen has changed since.
+        Colocar(ventanaAyuda, padre, false);
     }
 
     VisorAyuda* visor = ventanaAyuda;

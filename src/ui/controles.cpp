@@ -25,17 +25,28 @@ namespace poquer {
 QFont LetraDeMesa(Letra letra)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     f.setStyleHint(QFont::SansSerif);
+    // Hinted across the glyphs only: the advances stay the font's own at any
+    // scale, so a caption that fits at 96 dpi fits at every other density.
+    f.setHintingPreference(QFont::PreferVerticalHinting);
     switch (letra) {
     case Letra::Normal:
+        // The classic 8-point face is narrower than Arial: at its 11 pixels
+        // Liberation Sans clips "Sin Nombre" in a scoreboard column and takes
+        // more room than any caption was given. Arial Narrow's metrics
+        // (Liberation Sans Narrow, or URW's Nimbus Sans Narrow) fit them all.
+        f.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"),
+                       QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
         f.setPixelSize(11);
         break;
     case Letra::Negrita13:
+        // The names and purses fit their boxes in the ordinary width.
+        f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
         f.setPixelSize(13);
         f.setBold(true);
         break;
     case Letra::Negrita19:
+        f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
         f.setPixelSize(19);
         f.setBold(true);
         break;
@@ -59,6 +70,15 @@ QPoint PosicionCentrada(QSize pantalla, QSize exterior)
 {
     // C++ integer division truncates toward zero, as the table's "div" does.
     return {(pantalla.width() - exterior.width()) / 2, (pantalla.height() - exterior.height()) / 2};
+}
+
+QPoint LugarDentroDeZona(const QRect& zona, QSize exterior, QPoint deseado)
+{
+    auto dentro = [](int lugar, int largo, int desde, int hueco) {
+        return std::max(desde, std::min(lugar, desde + hueco - largo));
+    };
+    return {dentro(deseado.x(), exterior.width(), zona.left(), zona.width()),
+            dentro(deseado.y(), exterior.height(), zona.top(), zona.height())};
 }
 
 ControlesConstruidos ConstruirControles(QWidget* cliente, std::span<const FichaControl> fichas)

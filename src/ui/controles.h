@@ -9,6 +9,7 @@
 // another kind, is a build failure, never a failure in a match.
 #include <QColor>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <Qt>
@@ -175,9 +176,9 @@ std::array<T*, M> TomarControles(const ControlesConstruidos& controles, const Fi
     return tomados;
 }
 
-// The font that stands in for "MS Sans Serif": Liberation Sans (Arial's
-// metrics), DejaVu Sans when it is missing, at pixel sizes so that every
-// caption fits the box it was designed for.
+// The font that stands in for "MS Sans Serif": Liberation Sans Narrow at 11
+// pixels for ordinary captions, Liberation Sans for the bold names, purses
+// and pot, so that every caption fits the box it was designed for.
 QFont LetraDeMesa(Letra letra);
 
 // Builds the controls of `fichas` in order (a parent before its children) on
@@ -194,5 +195,11 @@ void AjustarAnchoEtiqueta(QWidget* etiqueta);
 // `pantalla`: half the difference, truncated toward zero (a screen 3 pixels
 // narrower than the window gives -1, not -2).
 QPoint PosicionCentrada(QSize pantalla, QSize exterior);
+
+// `deseado`, the outer top-left corner of a window of outer size `exterior`,
+// moved as little as it takes for the window to stand wholly inside `zona`
+// (a screen's available area). A window larger than the area keeps its top
+// and left edges inside it, so that its caption and menu stay in reach.
+QPoint LugarDentroDeZona(const QRect& zona, QSize exterior, QPoint deseado);
 
 } // namespace poquer

@@ -8,6 +8,7 @@
 #include "informe.h"
 #include "marco.h"
 #include "mesa_qt.h"
+#include "ui/sonido/niveles.h"
 #include "tform2.h"
 #include "ventana_records.h"
 
@@ -187,11 +188,16 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
     setWindowTitle(QStringLiteral("POQUER DE DADOS"));
     setFont(LetraDeMesa(Letra::Normal));
     move(50, 64); // replaced by the centring once shown
-    // Centred on the primary screen: (screen - outer) / 2.
+    // Centred on the primary screen: (screen - outer) / 2, but never partly
+    // off the area the desktop leaves to windows (a panel, a small or scaled
+    // screen).
     new AjusteMarco(this, TamanoExterior, [] {
         const QScreen* pantalla = QGuiApplication::primaryScreen();
-        const QRect area = pantalla ? pantalla->geometry() : QRect();
-        return area.topLeft() + PosicionCentrada(area.size(), TamanoExterior);
+        if (!pantalla)
+            return PosicionCentrada(QSize(0, 0), TamanoExterior);
+        const QRect area = pantalla->geometry();
+        return LugarDentroDeZona(pantalla->availableGeometry(), TamanoExterior,
+                                 area.topLeft() + PosicionCentrada(area.size(), TamanoExterior));
     });
 
     auto* cliente = new QWidget(this);
@@ -257,6 +263,7 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
     SeguirTurno();
 
     MediaPlayerDe(Reproductor::MediaPlayer1).SetFileName("dados.wav");
+    MediaPlayerDe(Reproductor::MediaPlayer2).SetVolume(kVolumenVoces);
     MediaPlayerDe(Reproductor::MediaPlayer3).SetFileName("m1.mid");
 
     timer1_ = new QTimer(this);

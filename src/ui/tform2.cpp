@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 
@@ -127,9 +128,15 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
     escape->setObjectName(QStringLiteral("Escape"));
     Conectar(escape, &QShortcut::activated, this, [this] { cerrar_->click(); });
 
-    // Placed at its stored place when first shown; nothing centres it.
+    // Placed at its stored place when first shown; nothing centres it. On a
+    // screen too small for that place it moves up and left as far as it
+    // must to stand wholly on the screen.
     move(130, 70);
-    new AjusteMarco(this, TamanoExterior, [] { return QPoint(130, 70); });
+    new AjusteMarco(this, TamanoExterior, [this] {
+        const QScreen* pantalla = screen();
+        const QPoint guardado(130, 70);
+        return pantalla ? LugarDentroDeZona(pantalla->availableGeometry(), TamanoExterior, guardado) : guardado;
+    });
     hide();
 }
 

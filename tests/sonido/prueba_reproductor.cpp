@@ -207,6 +207,62 @@ TEST_F(Reproductor, MidiLongitudEnTicksPosicionYFinal)
     ASSERT_TRUE(EsperarHasta([&] { return p.Position() == p.Length(); }));
 }
 
+// A device that has slept a while is closed, so that a waiting table sends
+// the sound server nothing; the next play opens it again, and what stood
+// stopped half-way goes on where it stood.
+TEST_F(Reproductor, ElDispositivoEnReposoSeCierraYVuelveAlTocar)
+{
+    MediaPlayer dados, musica;
+    dados.SetFileName(carpeta.Crear("dados.wav", WavConstante(44100, 4410, 1000)));  // 100 ms
+    musica.SetFileName(carpeta.Crear("m1.mid", MelodiaCorta(16, 96, 250000)));     // 4 s
+    dados.Open();
+    musica.Open();
+    musica.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return musica.Position() >= 48; }));
+    musica.Stop();
+    const auto parada = musica.Position();
+
+    // A WAV stopped half-way keeps the device: its place is on a channel.
+    dados.Play();
+    dados.Stop();
+    Dormir(300);
+    EXPECT_FALSE(ReposarDispositivo());
+    dados.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return dados.Position() == dados.Length(); }));
+
+    ASSERT_TRUE(EsperarHasta([] { return ReposarDispositivo(); })) << "the device never went to sleep";
+    EXPECT_FALSE(DispositivoEnMarcha());
+    EXPECT_TRUE(DispositivoAbierto());
+    EXPECT_EQ(musica.Position(), parada);
+
+    // A play opens it again, and the whole sound is heard.
+    for (int vez = 0; vez < 2; ++vez) {
+        dados.Play();
+        EXPECT_TRUE(DispositivoEnMarcha());
+        ASSERT_TRUE(EsperarHasta([&] { return dados.Position() == dados.Length(); }));
+        ASSERT_TRUE(EsperarHasta([] { return ReposarDispositivo(); }));
+    }
+
+    // The track goes on where it stood.
+    musica.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return musica.Position() > parada; }));
+    EXPECT_LT(musica.Position(), parada + 96);
+    musica.Stop();
+    ASSERT_TRUE(EsperarHasta([] { return ReposarDispositivo(); }));
+
+    // Opening a file and closing players while it rests.
+    MediaPlayer voz;
+    voz.SetFileName(carpeta.Crear("as.wav", WavConstante(44100, 4410, 2000)));
+    voz.Open();
+    voz.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return voz.Position() == voz.Length(); }));
+    ASSERT_TRUE(EsperarHasta([] { return ReposarDispositivo(); }));
+    voz.Stop();
+    voz.Close();
+    dados.Close();
+    EXPECT_FALSE(DispositivoEnMarcha());
+}
+
 TEST_F(Reproductor, MidiParadoSeQuedaQuietoYSigueDondeParo)
 {
     MediaPlayer p;

@@ -23,11 +23,15 @@ constexpr int kFrecuenciaPedida = 44100;
 constexpr int kMuestrasPorBloque = 2048;
 
 bool gAbierto = false;
+// Open for the program but closed for the time being: nothing sounded for a
+// while (ReposarDispositivo), and the next play opens it again.
+bool gReposando = false;
 int gFrecuencia = kFrecuenciaPedida;
 int gCanales = 0;
 // SDL_mixer's device while it is open, else 0.
 SDL_AudioDeviceID gDispositivo = 0;
 std::atomic<void (*)()> gEsperaAntesDeDormir{nullptr};
+std::atomic<void (*)()> gAvisoDormido{nullptr};
 std::atomic<MezclaMusica> gMezclaMusica{nullptr};
 
 bool PedirMusica(Uint8* flujo, int bytes)
@@ -73,40 +77,62 @@ void Mezclar(void*, Uint8* flujo, int bytes)
     if (const auto espera = gEsperaAntesDeDormir.load())
         espera();
     SDL_PauseAudioDevice(gDispositivo, 1);
+    if (const auto aviso = gAvisoDormido.load())
+        aviso();
+}
+
+// Opens SDL_mixer's device and finds its number: the one device that was
+// not open before. Without it the lock would hold nothing and a play could
+// fall between the hook's last look and its pause, so a device that cannot
+// be told apart is a failure to open. Throws with SDL's text.
+void AbrirMezclador(int frecuencia, int cambiosPermitidos)
+{
+    const std::vector<SDL_AudioDeviceID> antes = DispositivosAbiertos();
+    if (Mix_OpenAudioDevice(frecuencia, AUDIO_S16SYS, kCanalesAudio, kMuestrasPorBloque, nullptr, cambiosPermitidos)
+        != 0)
+        throw std::runtime_error(SDL_GetError());
+    std::vector<SDL_AudioDeviceID> nuevos;
+    const std::vector<SDL_AudioDeviceID> ahora = DispositivosAbiertos();
+    std::set_difference(ahora.begin(), ahora.end(), antes.begin(), antes.end(), std::back_inserter(nuevos));
+    if (nuevos.size() != 1) {
+        Mix_CloseAudio();
+        throw std::runtime_error("No se sabe cuál es el dispositivo de audio que ha abierto SDL_mixer: "
+                                 + std::to_string(nuevos.size()) + " dispositivos nuevos");
+    }
+    gDispositivo = nuevos.front();
+}
+
+// Opens the device again after a rest, in the format it had: the chunks
+// already loaded and the synth's rate stay right, whatever the server would
+// rather have now (SDL converts).
+void Reanudar()
+{
+    if (!gReposando)
+        return;
+    AbrirMezclador(gFrecuencia, 0);
+    gReposando = false;
+    gCanales = Mix_AllocateChannels(gCanales);
+    Mix_HookMusic(Mezclar, nullptr);
 }
 
 } // namespace
 
 void AbrirDispositivo()
 {
-    if (gAbierto)
+    if (gAbierto) {
+        Reanudar();
         return;
+    }
     // Otherwise SDL takes SIGINT and SIGTERM for itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw std::runtime_error(SDL_GetError());
-    const std::vector<SDL_AudioDeviceID> antes = DispositivosAbiertos();
-    if (Mix_OpenAudioDevice(kFrecuenciaPedida, AUDIO_S16SYS, kCanalesAudio, kMuestrasPorBloque, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE)
-        != 0) {
-        const std::string texto = SDL_GetError();
+    try {
+        AbrirMezclador(kFrecuenciaPedida, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    } catch (const std::exception&) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        throw std::runtime_error(texto);
+        throw;
     }
-    // SDL_mixer keeps its device's number to itself: it is the one device
-    // that was not open before. Without it the lock would hold nothing and a
-    // play could fall between the hook's last look and its pause, so a
-    // device that cannot be told apart is a failure to open.
-    std::vector<SDL_AudioDeviceID> nuevos;
-    const std::vector<SDL_AudioDeviceID> ahora = DispositivosAbiertos();
-    std::set_difference(ahora.begin(), ahora.end(), antes.begin(), antes.end(), std::back_inserter(nuevos));
-    if (nuevos.size() != 1) {
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        throw std::runtime_error("No se sabe cuál es el dispositivo de audio que ha abierto SDL_mixer: "
-                                 + std::to_string(nuevos.size()) + " dispositivos nuevos");
-    }
-    gDispositivo = nuevos.front();
     Uint16 formato = 0;
     int canales = 0;
     Mix_QuerySpec(&gFrecuencia, &formato, &canales);
@@ -121,11 +147,14 @@ void CerrarDispositivo()
 {
     if (!gAbierto)
         return;
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    if (!gReposando) {
+        Mix_HookMusic(nullptr, nullptr);
+        Mix_CloseAudio();
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     gDispositivo = 0;
     gAbierto = false;
+    gReposando = false;
     gCanales = 0;
 }
 
@@ -133,16 +162,48 @@ bool DispositivoAbierto() { return gAbierto; }
 
 SDL_AudioDeviceID NumeroDispositivo() { return gDispositivo; }
 
+bool DispositivoEnMarcha() { return gAbierto && !gReposando; }
+
+bool ReposarDispositivo()
+{
+    if (!DispositivoEnMarcha() || gDispositivo == 0)
+        return false;
+    // Asleep, and nothing that would want it again by itself: no channel
+    // playing or paused half-way (Mix_Playing counts those too). A track
+    // stopped half-way lives in the synth, not on the device.
+    SDL_LockAudioDevice(gDispositivo);
+    const bool dormido = SDL_GetAudioDeviceStatus(gDispositivo) == SDL_AUDIO_PAUSED && Mix_Playing(-1) == 0;
+    SDL_UnlockAudioDevice(gDispositivo);
+    if (!dormido)
+        return false;
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+    gDispositivo = 0;
+    gReposando = true;
+    return true;
+}
+
+void FijarAvisoDormido(void (*aviso)()) { gAvisoDormido.store(aviso); }
+
 int FrecuenciaDispositivo() { return gFrecuencia; }
 
 void AsegurarCanales(int canales)
 {
-    if (gAbierto && canales > gCanales)
+    if (canales <= gCanales)
+        return;
+    if (gReposando)
+        gCanales = canales;  // made when it opens again
+    else if (gAbierto)
         gCanales = Mix_AllocateChannels(canales);
 }
 
-CierreDispositivo::CierreDispositivo() : dispositivo_(gDispositivo)
+CierreDispositivo::CierreDispositivo()
 {
+    // Whoever takes the lock is about to play: a resting device opens again
+    // first.
+    if (gAbierto)
+        Reanudar();
+    dispositivo_ = gDispositivo;
     if (dispositivo_ != 0)
         SDL_LockAudioDevice(dispositivo_);
 }

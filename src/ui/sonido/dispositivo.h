@@ -45,11 +45,28 @@ void FijarMezclaMusica(MezclaMusica mezcla);
 // sleep. Null for none.
 void FijarEsperaAntesDeDormir(void (*espera)());
 
+// A paused device still sends silence to the sound server, waking a few
+// dozen times a second (SDL2 has no way to hold the stream). Once it has
+// slept a while the program closes it, and the next lock taken to play, or
+// the next file opened, opens it again in the same format.
+//
+// On the program's thread: closes the device when it sleeps and no channel
+// is playing or paused half-way; true when it did.
+bool ReposarDispositivo();
+// Whether the device is open and not resting (mixer channels exist).
+bool DispositivoEnMarcha();
+// Called on the audio thread, with the device locked, each time it has just
+// gone to sleep; it may only post work to the program's thread. Null for
+// none.
+void FijarAvisoDormido(void (*aviso)());
+
 // Holds SDL's device lock: the mixer cannot run a block meanwhile, and the
 // hook's "nothing left to play" and its pause are one step for whoever holds
 // it. Taken before the synth's mutex, in the order the mixer takes them.
 class CierreDispositivo {
 public:
+    // Opens a resting device again first; throws std::runtime_error when it
+    // cannot be.
     CierreDispositivo();
     ~CierreDispositivo();
     CierreDispositivo(const CierreDispositivo&) = delete;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -61,12 +62,15 @@ struct Medio {
     std::unique_ptr<Mix_Chunk, BorrarChunk> chunk;
     std::atomic<std::uint64_t> bytesSonados{0};
     std::unique_ptr<PistaMidi> pista;
+    int volumen = MIX_MAX_VOLUME;
 
     void Cerrar()
     {
         if (chunk) {
             // Halted first: that also takes the byte counter off the channel.
-            Mix_HaltChannel(canal);
+            // A resting device has no channels, and nothing on them.
+            if (DispositivoEnMarcha())
+                Mix_HaltChannel(canal);
             chunk.reset();
         }
         pista.reset();
@@ -168,6 +172,7 @@ void MediaPlayer::Play()
     Mix_HaltChannel(canal);
     impl_->bytesSonados.store(0);
     Mix_RegisterEffect(canal, ContarBytes, nullptr, &impl_->bytesSonados);
+    Mix_Volume(canal, impl_->volumen);
     Mix_PlayChannelTimed(canal, impl_->chunk.get(), 0, -1);
 }
 
@@ -177,8 +182,13 @@ void MediaPlayer::Stop()
         impl_->pista->Parar();
     else if (!impl_->chunk)
         FallarCerrado();
-    else if (Mix_Playing(impl_->canal))
+    else if (DispositivoEnMarcha() && Mix_Playing(impl_->canal))
         Mix_Pause(impl_->canal);
+}
+
+void MediaPlayer::SetVolume(double volumen)
+{
+    impl_->volumen = static_cast<int>(std::lround(std::clamp(volumen, 0.0, 1.0) * MIX_MAX_VOLUME));
 }
 
 std::int64_t MediaPlayer::Length() const

@@ -41,6 +41,10 @@ public:
     void Play();
     // Stops pulling samples, so Play resumes where it stopped.
     void Stop();
+    // The level a WAV plays at, 0..1 of the file's own (1 when never set);
+    // kept for every file the player opens. The music's level is the synth's.
+    void SetVolume(double volumen);
+
     // Length and position in one unit (milliseconds for WAV, ticks for MIDI);
     // the position never exceeds the length. Throw when nothing is open.
     std::int64_t Length() const;

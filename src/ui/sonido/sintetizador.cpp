@@ -2,6 +2,7 @@
 #include "sintetizador.h"
 
 #include "dispositivo.h"
+#include "niveles.h"
 #include "soundfont.h"
 
 #include <fluidsynth.h>
@@ -112,6 +113,7 @@ Ajustes NuevosAjustes(int polifonia)
     fluid_settings_setnum(s.get(), "synth.sample-rate", FrecuenciaDispositivo());
     fluid_settings_setint(s.get(), "synth.polyphony", polifonia);
     fluid_settings_setint(s.get(), "synth.cpu-cores", 1);
+    fluid_settings_setnum(s.get(), "synth.gain", kGananciaMusica);
     // Reverb and chorus would double the cost of a few quiet voices.
     fluid_settings_setint(s.get(), "synth.reverb.active", 0);
     fluid_settings_setint(s.get(), "synth.chorus.active", 0);
