@@ -577,7 +577,7 @@ void TForm1::Anunciar(const QString& texto)
     if (!soltarPedido_) {
         soltarPedido_ = true;
         // Said at the next dispatch when nothing of the port's says it first.
-        QTimer::singleShot(0, this, [this] { SoltarAnuncios(); });
+        Diferir(this, [this] { SoltarAnuncios(); });
     }
 }
 
