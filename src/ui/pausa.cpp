@@ -82,9 +82,7 @@ void Devolver(std::vector<Retenido>& lista)
 {
     for (Retenido& r : lista) {
         if (r.manejador) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [manejador = std::move(r.manejador)] { Atender(manejador); },
-                Qt::QueuedConnection);
+            Diferir(QCoreApplication::instance(), std::move(r.manejador));
         } else if (r.destino) {
             QEvent* evento = r.tecla ? r.tecla.release() : new QTimerEvent(r.temporizador);
             QCoreApplication::postEvent(r.destino, evento);
