@@ -9,11 +9,12 @@ qt6-base-dev qt6-svg-dev qt6-base-dev-tools qt6-base-private-dev
 libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libfontconfig-dev libxcb1-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-liberation2 fonts-dejavu-core
-xvfb xdotool x11-utils imagemagick openbox twm evilwm
+xvfb xdotool xclip x11-utils imagemagick openbox twm evilwm
 clang libclang-rt-14-dev
 desktop-file-utils appstream
 dpkg-dev debhelper lintian
-dbus-daemon at-spi2-core python3-pyatspi"
+dbus-daemon at-spi2-core python3-pyatspi
+orca speech-dispatcher"
 
 faltan=""
 for p in $PAQUETES; do

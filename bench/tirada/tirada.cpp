@@ -6,7 +6,7 @@
 #include "match/partida.h"
 #include "core/estado.h"
 #include "ui/aplicacion.h"
-#include "ui/reproductor.h"
+#include "ui/sonido/reproductor.h"
 #include "ui/tform1.h"
 
 #include <QApplication>

@@ -18,6 +18,7 @@ void ReiniciarEstado()
     TurnoHecho = false;
     Plantado = false;
     Automatico = false;
+    TurnoPersonaAbierto = false;
     NumDescarte = 0;
     ValorElegido = 0;
     Aciertos = 0;

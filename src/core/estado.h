@@ -44,6 +44,10 @@ inline bool Cancelado = false;
 inline bool TurnoHecho = false;
 inline bool Plantado = false;
 inline bool Automatico = false;
+// A person's turn has been announced and waits for them: only then does a
+// key on a die or a value act. A key queued before (the Return that closed
+// the last hand's box, pressed once more) must not mark a die unheard.
+inline bool TurnoPersonaAbierto = false;
 inline std::int32_t NumDescarte = 0;
 inline std::int32_t ValorElegido = 0;
 inline std::int32_t Aciertos = 0;

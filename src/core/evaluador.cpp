@@ -3,6 +3,7 @@
 #include "reglas.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace poquer {
@@ -132,6 +133,42 @@ std::int32_t EvaluarJugada(std::int32_t jugador, std::string& descripcion)
 
     descripcion = Descripciones[categoria][static_cast<std::size_t>(caraPrimera)];
     return puntos;
+}
+
+std::optional<std::string> DescribirPuntos(std::int32_t puntos)
+{
+    // The sizes of the groups of each category, largest first.
+    constexpr std::array<std::array<int, NumDados>, NumCategorias> Formas{{
+        {5}, {4, 1}, {3, 2}, {1, 1, 1, 1, 1}, {3, 1, 1}, {2, 2, 1}, {2, 1, 1, 1},
+    }};
+    const std::int32_t rango = puntos / 100000;
+    if (puntos < 0 || rango < 1 || rango > NumCategorias)
+        return std::nullopt;
+    const auto categoria = static_cast<std::size_t>(NumCategorias - rango);
+    if (BaseCategoria[categoria] != rango * 100000)
+        return std::nullopt;
+    // The worths of the groups, one decimal digit each: a face once, and
+    // within groups of one size the better face first.
+    std::array<std::int32_t, NumDados> valor{};
+    std::int32_t resto = puntos % 100000;
+    for (int k = NumDados - 1; k >= 0; --k, resto /= 10)
+        valor[static_cast<std::size_t>(k)] = resto % 10;
+    bool vista[8] = {};
+    for (std::size_t k = 0; k < NumDados; ++k) {
+        const int tamano = Formas[categoria][k];
+        const std::int32_t v = valor[k];
+        if (tamano == 0) {
+            if (v != 0)
+                return std::nullopt;
+            continue;
+        }
+        if (v < 1 || v > NumCaras || vista[v])
+            return std::nullopt;
+        vista[v] = true;
+        if (k > 0 && Formas[categoria][k - 1] == tamano && valor[k - 1] < v)
+            return std::nullopt;
+    }
+    return Descripciones[categoria][static_cast<std::size_t>(CaraDePuntos[static_cast<std::size_t>(valor[0])])];
 }
 
 } // namespace poquer

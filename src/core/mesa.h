@@ -15,6 +15,8 @@
 
 namespace poquer {
 
+struct ActaPartida;
+
 // Labels of the main window that the rules write.
 enum class Etiqueta {
     Label1, Label2, Label3, Label4, // name labels of players 1..4
@@ -166,6 +168,10 @@ public:
     // screen reader is told of each die (its face and its mark) catches up
     // with the game state, once a throw rather than at every frame.
     virtual void DadosQuietos(std::int32_t jugador) = 0;
+
+    // A match has ended by its own rules, its last message closed: the
+    // records take it in, and tell a new record in one more message.
+    virtual void AnotarPartida(const ActaPartida& acta) = 0;
 };
 
 } // namespace poquer

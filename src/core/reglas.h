@@ -6,6 +6,7 @@
 #include "caras.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace poquer {
@@ -21,6 +22,10 @@ constexpr int FilaTotal = NumCaras + 1;
 // worths of the groups) and replaces `descripcion` with the category, " de "
 // and the face name of the leading group. Touches nothing else.
 std::int32_t EvaluarJugada(std::int32_t jugador, std::string& descripcion);
+
+// The description EvaluarJugada gives with the score `puntos`, read back from
+// the score alone; nothing for a number no hand scores.
+std::optional<std::string> DescribirPuntos(std::int32_t puntos);
 
 // Rates players 1..NumJugadores, announces the winner or a tie, and returns
 // the winner's index or -1 for a tie.

@@ -29,7 +29,11 @@ void Jugar1Click(Mesa& mesa)
         ~Fin() { partidaEnCurso = false; }
     } fin;
     Cancelado = false;
-    if (mesa.RondaElegida())
+    // The shortcut works from the configuration window too, where nothing
+    // on the table shows that a match has begun.
+    const bool ronda = mesa.RondaElegida();
+    mesa.Anunciar(ronda ? "Empieza la partida de La Ronda" : "Empieza la partida de Poker de Dados");
+    if (ronda)
         PartidaRonda(mesa);
     else
         PartidaPoquer(mesa);

@@ -108,12 +108,13 @@ void J11Click(Mesa& mesa, int numeroDado)
 void J11KeyPress(Mesa& mesa, int imagen)
 {
     // Stricter than a click: a key reaches only the seat it was pressed on,
+    // only once that person's turn has been announced and waits for them,
     // and a key held down or struck during the animation must not stop a
     // rolling die or send another rolling.
     if (!EsControlDado(imagen) || TiradaEnCurso())
         return;
     const auto [jugador, numero] = DadoDeControl(imagen);
-    if (jugador != JugadorActual)
+    if (jugador != JugadorActual || !TurnoPersonaAbierto || TurnoHecho)
         return;
     J11Click(mesa, numero);
 }

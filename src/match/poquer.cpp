@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "match/partida.h"
 
+#include "match/actas.h"
+
 #include "core/aritmetica.h"
 #include "core/estado.h"
 #include "core/mesa.h"
@@ -22,13 +24,53 @@ void MostrarDescarte(Mesa& mesa)
     mesa.Anunciar(texto);
 }
 
-void MostrarDinero(Mesa& mesa, std::int32_t jugador)
+std::string Dinero(std::int32_t jugador)
 {
     // '$', not "$": GCC 12 at -O3 warns falsely (-Wrestrict) on a one-letter literal + std::string.
-    const std::string texto = '$' + std::to_string(jugadores[jugador].dinero);
-    mesa.PonerTexto(EtiquetaDinero(jugador), texto);
-    mesa.Anunciar("Dinero de " + jugadores[jugador].nombre + ": " + texto);
+    return '$' + std::to_string(jugadores[jugador].dinero);
 }
+
+void AnunciarDinero(Mesa& mesa, std::int32_t jugador)
+{
+    mesa.Anunciar("Dinero de " + jugadores[jugador].nombre + ": " + Dinero(jugador));
+}
+
+void MostrarDinero(Mesa& mesa, std::int32_t jugador)
+{
+    mesa.PonerTexto(EtiquetaDinero(jugador), Dinero(jugador));
+    AnunciarDinero(mesa, jugador);
+}
+
+// After the result of a hand a sighted player sees where the pot went and
+// every purse at a glance; a blind player hears them in seat order.
+void AnunciarReparto(Mesa& mesa, std::int32_t ganador, std::int32_t bote)
+{
+    if (ganador >= 1)
+        mesa.Anunciar(jugadores[ganador].nombre + " se lleva el bote: " + std::to_string(bote));
+    else
+        mesa.Anunciar("El bote se queda en la mesa: " + std::to_string(bote));
+    for (std::int32_t i = 1; i <= NumJugadores; ++i)
+        AnunciarDinero(mesa, i);
+}
+
+// The match is over: the richest seat has won it.
+void AnunciarFin(Mesa& mesa)
+{
+    std::int32_t ganador = 1;
+    for (std::int32_t i = 2; i <= NumJugadores; ++i)
+        if (jugadores[i].dinero > jugadores[ganador].dinero)
+            ganador = i;
+    mesa.Anunciar("Fin de la partida. Gana " + jugadores[ganador].nombre + " con " + Dinero(ganador));
+}
+
+// True from the moment a person's turn has been announced and the keyboard
+// sent to it until the turn is over, however it ends.
+struct TurnoDePersona {
+    TurnoDePersona() { TurnoPersonaAbierto = true; }
+    ~TurnoDePersona() { TurnoPersonaAbierto = false; }
+    TurnoDePersona(const TurnoDePersona&) = delete;
+    TurnoDePersona& operator=(const TurnoDePersona&) = delete;
+};
 
 void MostrarBote(Mesa& mesa, std::int32_t bote)
 {
@@ -80,6 +122,7 @@ bool CobrarApuestas(Mesa& mesa, std::int32_t& bote)
         j.dinero = Restar32(j.dinero, apuesta);
         if (j.dinero < 0) {
             mesa.Mensaje(j.nombre + " ha perdido. No tiene dinero para hacer esta apuesta. UHHHHH!");
+            AnunciarFin(mesa);
             Cancelado = true;
             return false;
         }
@@ -137,6 +180,7 @@ bool TurnoDescarte(Mesa& mesa)
         HabilitarBotones(mesa, true);
         mesa.EnfocarDado(ControlDado(JugadorActual, 1));
         TurnoHecho = false;
+        const TurnoDePersona abierto;
         // No time limit: the turn ends only through the buttons or a cancel,
         // both of which run in these pumps.
         do {
@@ -185,29 +229,37 @@ void PartidaPoquer(Mesa& mesa)
     NuevaPartida(mesa);
     std::int32_t bote = 0;
     std::int32_t primerJugador = 1;
+    NotasPoquer notas;
 
     for (;;) {
         NumDescarte = 1;
         JugadorActual = primerJugador;
+        mesa.Anunciar("Nueva mano");
         MostrarDescarte(mesa);
 
-        if (!CobrarApuestas(mesa, bote))
+        if (!CobrarApuestas(mesa, bote)) {
+            // A stake that cannot be paid ends the match by its rules.
+            AnotarFinPoquer(mesa, notas);
             return;
+        }
         if (!TiradasIniciales(mesa, primerJugador))
             return;
         if (!RondasDescarte(mesa))
             return;
 
         const std::int32_t ganador = GanadorJugada(mesa);
+        AnotarMano(notas, ganador, bote);
         if (ganador >= 1) {
             jugador& g = jugadores[ganador];
             g.dinero = Sumar32(g.dinero, bote);
-            MostrarDinero(mesa, ganador);
+            mesa.PonerTexto(EtiquetaDinero(ganador), Dinero(ganador));
+            AnunciarReparto(mesa, ganador, bote);
             bote = 0;
             primerJugador = ganador;
         } else {
             // A tie leaves the pot on the table, and the seat that started
             // the tied hand starts again.
+            AnunciarReparto(mesa, ganador, bote);
             primerJugador = JugadorActual;
         }
 
@@ -217,6 +269,8 @@ void PartidaPoquer(Mesa& mesa)
                 arruinado = i;
         if (arruinado != 0) {
             mesa.Mensaje(jugadores[arruinado].nombre + " ha sido Desplumado. UHHHHH!");
+            AnunciarFin(mesa);
+            AnotarFinPoquer(mesa, notas);
             return;
         }
     }

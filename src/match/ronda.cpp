@@ -8,6 +8,7 @@
 #include "core/estado.h"
 #include "core/mesa.h"
 #include "core/reglas.h"
+#include "match/actas.h"
 #include "match/partida.h"
 
 #include <optional>
@@ -74,15 +75,22 @@ bool JugarTurno(Mesa& mesa, std::int32_t p)
             }
         ValorElegido = -1;
         TurnoHecho = false;
-        // TurnoHecho alone is not enough: the dice-poker buttons set it too
-        // and scoring value -1 would fail. Only this player's own
-        // "Descarte", with a value chosen, ends the wait.
-        do {
-            mesa.Bombear();
-            mesa.Pausa(100);
-        } while (!(TurnoHecho && ValorValido(ValorElegido)) && !Cancelado);
+        {
+            TurnoPersonaAbierto = true;
+            struct Cerrar {
+                ~Cerrar() { TurnoPersonaAbierto = false; }
+            } cerrar;
+            // TurnoHecho alone is not enough: the dice-poker buttons set it
+            // too and scoring value -1 would fail. Only this player's own
+            // "Descarte", with a value chosen, ends the wait.
+            do {
+                mesa.Bombear();
+                mesa.Pausa(100);
+            } while (!(TurnoHecho && ValorValido(ValorElegido)) && !Cancelado);
+        }
         if (Cancelado)
             return false;
+        mesa.Anunciar(jugadores[p].nombre + " elige " + TablaCaras[ValorElegido].etiqueta);
         if (SonidoActivo)
             LocutarValor(mesa, ValorElegido);
         if (!Relanzar(mesa, p, 1200) || !Relanzar(mesa, p, 800))
@@ -131,6 +139,7 @@ void PartidaRonda(Mesa& mesa)
 
     // One round a value.
     for (int ronda = 1; ronda <= NumCaras; ++ronda) {
+        mesa.Anunciar("Ronda " + std::to_string(ronda));
         // Read once a round: a change of players made mid-round waits for
         // the next one.
         const std::int32_t n = NumJugadores;
@@ -153,8 +162,10 @@ void PartidaRonda(Mesa& mesa)
         }
     }
 
+    mesa.Anunciar("Fin de la partida");
     mesa.Mensaje("Ha ganado " + jugadores[ganador].nombre + " con " + mesa.Celda(ganador, FilaTotal) + " puntos.");
     mesa.Habilitar(Control::Button3, false);
+    AnotarFinRonda(mesa, ganador);
 }
 
 void Button3Click(Mesa& mesa)

@@ -158,15 +158,18 @@ Anunciador::Anunciador(QWidget* padre) : QWidget(padre)
 
 void Anunciador::Anunciar(const QString& texto)
 {
-    const QString anterior = ultimo_;
     ultimo_ = texto;
-    // The same text twice in a row must be heard twice; the events go out
+    // Three events, the fewest that serve: a screen reader reads a queue of
+    // them, and past fifty waiting (Orca's "flood") it drops what is not the
+    // focus, announcements first. The name's change also tells the reader
+    // that the name it may have kept is stale; the text inserted carries the
+    // words themselves; "shown" is what Orca reads a notification on. The
+    // same text twice in a row must be heard twice: the events go out
     // whatever the name was.
     setAccessibleName(texto);
-    setAccessibleDescription(texto);
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent cambio(this, 0, anterior, texto);
-        QAccessible::updateAccessibility(&cambio);
+        QAccessibleTextInsertEvent insertado(this, 0, texto);
+        QAccessible::updateAccessibility(&insertado);
         QAccessibleEvent mostrado(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&mostrado);
     }

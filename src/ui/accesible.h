@@ -32,9 +32,10 @@ protected:
 };
 
 // An accessible object that stays in the tree, takes no room and shows
-// nothing. Each announcement becomes its name and its description, with the
-// change events a screen reader listens for, and it reports itself shown
-// again, as a notification that a screen reader reads out.
+// nothing. An announcement becomes its name and its text, with the change
+// events a screen reader listens for, and it reports itself shown again, as
+// a notification that a screen reader reads out. The table has several and
+// speaks through each in turn.
 class Anunciador : public QWidget {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 #include "estilo.h"
 #include "imagen_dado.h"
 #include "informe.h"
-#include "reproductor.h"
+#include "ui/sonido/reproductor.h"
 #include "tform1.h"
 #include "tform2.h"
 

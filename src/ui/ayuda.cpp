@@ -5,10 +5,13 @@
 #include "imagen_dado.h"
 #include "informe.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
 #include <QKeySequence>
 #include <QPointer>
 #include <QScreen>
@@ -20,13 +23,33 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace poquer {
 namespace {
 
 const char* const kDocumentoAyuda = "poquer.html";
+
+// The document and each file it names are read whole up to this size (the
+// game's own document is 27 KiB); all that one help window reads and
+// decodes, pictures at four bytes a pixel, stays within the allowance, and no
+// picture is larger than 2048 × 2048.
+constexpr std::uint64_t kLimiteFicheroAyuda = 2u << 20;
+constexpr std::uint64_t kPresupuestoAyuda = 32u << 20;
+constexpr std::uint64_t kPixelesMaximosAyuda = 2048 * 2048;
+
+// What a picture that is left out shows: one transparent pixel.
+QImage Hueco()
+{
+    QImage hueco(1, 1, QImage::Format_ARGB32);
+    hueco.fill(Qt::transparent);
+    return hueco;
+}
 
 // The help is shown by the program itself, so whatever the document (or a
 // file put in its place) names must not make the window reach beyond it:
@@ -57,12 +80,15 @@ public:
         Conectar(cerrar, &QShortcut::activated, this, [this] { close(); });
     }
 
-    // Loads the document once; the caller has checked that it can be read.
-    void Cargar(const QString& ruta)
+    // Shows the document `ruta`, already read as `html`; what it names is
+    // looked up beside it.
+    void Cargar(const QString& ruta, QByteArray html)
     {
         const QFileInfo info(ruta);
         carpeta_ = QDir::cleanPath(info.absolutePath());
+        cerrada_ = std::make_unique<CarpetaCerrada>(QFile::encodeName(carpeta_).toStdString());
         documento_ = QUrl::fromLocalFile(QDir::cleanPath(info.absoluteFilePath()));
+        html_ = std::move(html);
         setSource(documento_, QTextDocument::HtmlResource);
         document()->setDocumentMargin(12);
     }
@@ -81,7 +107,11 @@ protected:
     {
         // A refusal must be an empty value rather than no value at all: given
         // no value, the document goes on to read any local file by itself.
-        const QVariant rechazado = QVariant::fromValue(QByteArray());
+        // For a picture not even an empty one will do: Qt's image handler then
+        // loads the picture's name from the working directory itself,
+        // blocking on a pipe there. A refused picture is a transparent dot.
+        const QVariant rechazado = tipo == QTextDocument::ImageResource ? QVariant(Hueco())
+                                                                         : QVariant::fromValue(QByteArray());
         const QUrl url = nombre.isRelative() ? documento_.resolved(nombre) : nombre;
         if (url.scheme() == QLatin1String("qrc")) {
             if (tipo == QTextDocument::ImageResource && url.path().startsWith(QLatin1String("/dados/")))
@@ -90,13 +120,39 @@ protected:
         }
         if (!url.isLocalFile() || url.hasQuery())
             return rechazado;
+        if (url.adjusted(QUrl::RemoveFragment) == documento_ && tipo == QTextDocument::HtmlResource)
+            return html_;
         const QString ruta = QDir::cleanPath(url.toLocalFile());
         if (!ruta.startsWith(carpeta_ + QLatin1Char('/')))
             return rechazado;
-        QFile fichero(ruta);
-        if (!fichero.open(QIODevice::ReadOnly))
+        // Read only through the folder, links and all, and never more than
+        // what is left of the help's allowance: a file that cannot be read so
+        // is left out and the page shows without it.
+        const std::string relativa = QFile::encodeName(ruta.mid(carpeta_.size() + 1)).toStdString();
+        const std::uint64_t queda = kPresupuestoAyuda - gastado_;
+        std::vector<unsigned char> leido;
+        try {
+            leido = cerrada_->Leer(relativa, std::min(kLimiteFicheroAyuda, queda));
+        } catch (const std::runtime_error&) {
             return rechazado;
-        return fichero.readAll();
+        }
+        gastado_ += leido.size();
+        QByteArray datos(reinterpret_cast<const char*>(leido.data()), static_cast<qsizetype>(leido.size()));
+        if (tipo != QTextDocument::ImageResource)
+            return datos;
+        // A small file can unpack into a picture of gigabytes: its size is
+        // read from its header and weighed before it is decoded.
+        QBuffer buffer(&datos);
+        QImageReader lector(&buffer);
+        const QSize tamano = lector.size();
+        const std::uint64_t pixeles = tamano.isValid() ? std::uint64_t(tamano.width()) * std::uint64_t(tamano.height()) : 0;
+        if (pixeles == 0 || pixeles > kPixelesMaximosAyuda || 4 * pixeles > kPresupuestoAyuda - gastado_)
+            return rechazado;
+        const QImage imagen = lector.read();
+        if (imagen.isNull())
+            return rechazado;
+        gastado_ += 4 * pixeles;
+        return imagen;
     }
 
 private:
@@ -113,7 +169,10 @@ private:
     }
 
     QString carpeta_;
+    std::unique_ptr<CarpetaCerrada> cerrada_;
     QUrl documento_;
+    QByteArray html_;
+    std::uint64_t gastado_ = 0;  // bytes read and pixels decoded for the page
 };
 
 QPointer<VisorAyuda> ventanaAyuda;
@@ -136,13 +195,7 @@ void MostrarAyuda(QWidget* padre)
 {
     if (!ventanaAyuda) {
         const std::string ruta = RutaDatos(kDocumentoAyuda);
-        const QString qruta = QString::fromStdString(ruta);
-        if (!QFileInfo::exists(qruta))
-            throw std::runtime_error("No se encuentra el fichero de ayuda \"" + ruta + "\".");
-        QFile prueba(qruta);
-        if (!QFileInfo(qruta).isFile() || !prueba.open(QIODevice::ReadOnly))
-            throw std::runtime_error("No se puede leer el fichero de ayuda \"" + ruta + "\".");
-        prueba.close();
+        const std::vector<unsigned char> html = LeerFichero(ruta, kLimiteFicheroAyuda);
 
         // The document shows the die pictures, compiled into this library.
         IniciarDibujos();
@@ -151,7 +204,8 @@ void MostrarAyuda(QWidget* padre)
         // closing it be its end, so the next request builds it afresh.
         if (!padre)
             visor->setAttribute(Qt::WA_DeleteOnClose);
-        visor->Cargar(qruta);
+        visor->Cargar(QFile::decodeName(ruta.c_str()),
+                      QByteArray(reinterpret_cast<const char*>(html.data()), static_cast<qsizetype>(html.size())));
         Centrar(visor, padre);
         ventanaAyuda = visor;
     }

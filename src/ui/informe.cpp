@@ -4,9 +4,13 @@
 #include "pausa.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPointer>
+#include <QShortcut>
 #include <QWidget>
 
 #include <exception>
@@ -48,6 +52,11 @@ void Caja(const QString& texto, QMessageBox::Icon icono)
     caja.setDefaultButton(QMessageBox::Ok);
     // Both windows, and with them the menu shortcuts, wait for the box.
     caja.setWindowModality(Qt::ApplicationModal);
+    // Ctrl+C copies what the box says, as boxes do on other desktops, so a
+    // player can pass an error on word for word.
+    QShortcut copiar(QKeySequence::Copy, &caja);
+    QObject::connect(&copiar, &QShortcut::activated, &caja,
+                     [&caja] { QGuiApplication::clipboard()->setText(caja.text()); });
     caja.exec();
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "mesa_qt.h"
 
+#include "almacen_records.h"
+
 #include "imagen_dado.h"
 #include "informe.h"
 #include "pausa.h"
@@ -207,6 +209,17 @@ void MesaQt::Anunciar(const std::string& texto)
 void MesaQt::DadosQuietos(std::int32_t jugador)
 {
     form1_->DecirDados(jugador);
+}
+
+} // namespace poquer
+
+namespace poquer {
+
+void MesaQt::AnotarPartida(const ActaPartida& acta)
+{
+    AnotarPartidaYAvisar(acta);
+    if (form1_)
+        form1_->RecordsCambiados();
 }
 
 } // namespace poquer

@@ -62,6 +62,7 @@ public:
     void Enfocar(Control control) override;
     void Anunciar(const std::string& texto) override;
     void DadosQuietos(std::int32_t jugador) override;
+    void AnotarPartida(const ActaPartida& acta) override;
 
 private:
     TForm1* form1_ = nullptr;

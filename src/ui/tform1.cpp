@@ -9,6 +9,7 @@
 #include "marco.h"
 #include "mesa_qt.h"
 #include "tform2.h"
+#include "ventana_records.h"
 
 #include "core/estado.h"
 #include "core/reglas.h"
@@ -225,7 +226,8 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
             Conectar(dado, &ImagenDado::Flecha, this, [this, imagen](int paso) { MoverFocoDado(imagen, paso); });
         }
     marco_ = new MarcoFoco(cliente);
-    anunciador_ = new Anunciador(cliente);
+    for (Anunciador*& voz : voces_)
+        voz = new Anunciador(cliente);
     Conectar(qApp, &QApplication::focusChanged, this, [this] { ActualizarMarcoFoco(); });
     for (int p = 1; p <= NumAsientos; ++p)
         DecirDados(p);
@@ -239,18 +241,20 @@ TForm1::TForm1(MesaQt& mesa, QWidget* padre) : QMainWindow(padre), mesa_(mesa)
     EtiquetaDe(Etiqueta::LRonda)->setAccessibleDescription(QStringLiteral("Ronda de descarte"));
     EtiquetaDe(Etiqueta::lmesa)->setAccessibleDescription(QStringLiteral("Dinero en la mesa"));
 
-    // Focus order: the dice of the player to move (the others take no
-    // focus), then in the poker panel "Me Planto" before "Descarte"; in La
-    // Ronda the six values, the scoreboard, then "Descarte".
+    // Focus order: the dice (during a match only those of the player to
+    // move take the focus), then in the poker panel "Me Planto" before
+    // "Descarte"; in La Ronda the six values, "Descarte", then the
+    // scoreboard, which only informs.
     std::vector<QWidget*> orden(dados_.begin(), dados_.end());
     orden.push_back(ControlDe(Control::Button2));
     orden.push_back(ControlDe(Control::Button1));
     for (int v = 1; v <= NumCaras; ++v)
         orden.push_back(ControlDe(BotonValor(v)));
-    orden.push_back(tablero_);
     orden.push_back(ControlDe(Control::Button3));
+    orden.push_back(tablero_);
     for (std::size_t i = 1; i < orden.size(); ++i)
         setTabOrder(orden[i - 1], orden[i]);
+    SeguirTurno();
 
     MediaPlayerDe(Reproductor::MediaPlayer1).SetFileName("dados.wav");
     MediaPlayerDe(Reproductor::MediaPlayer3).SetFileName("m1.mid");
@@ -355,6 +359,7 @@ void TForm1::ConstruirMenu()
     opciones->addAction(accion("Configurar1", "&Configurar", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Configurar1Click(); }));
     opciones->addAction(accion("CancelarJuegoenCurso1", "Cancelar Juego &Actual", QKeySequence(),
                                [this] { CancelarJuegoenCurso1Click(mesa_); }));
+    opciones->addAction(accion("Records1", "&Récords", QKeySequence(), [this] { Records1Click(); }));
     opciones->addSeparator()->setObjectName(QStringLiteral("N1"));
     opciones->addAction(accion("Salir1", "&Salir", QKeySequence(Qt::ALT | Qt::Key_X), [this] { Salir1Click(mesa_); }));
     menuBar()->addAction(accion("Ayuda1", "A&yuda", QKeySequence(Qt::Key_F1), [this] { Ayuda1Click(); }));
@@ -374,9 +379,14 @@ void TForm1::Jugar()
         return;
     jugar1_->setEnabled(false);
     struct Rehabilitar {
-        QAction* accion;
-        ~Rehabilitar() { accion->setEnabled(true); }
-    } rehabilitar{jugar1_};
+        TForm1* form1;
+        ~Rehabilitar()
+        {
+            form1->jugar1_->setEnabled(true);
+            // The whole table takes the keyboard again.
+            form1->SeguirTurno();
+        }
+    } rehabilitar{this};
     Jugar1Click(mesa_);
 }
 
@@ -482,7 +492,11 @@ void TForm1::DecirDados(int jugador)
 
 void TForm1::SeguirTurno()
 {
-    const int asiento = JugadorActual >= 1 && JugadorActual <= NumAsientos ? JugadorActual : 0;
+    // Outside a match every die takes the keyboard, so that a player can
+    // walk round the table and hear it; during one, only the seat to move.
+    const int asiento = !PartidaEnCurso() ? TodosLosAsientos
+                        : JugadorActual >= 1 && JugadorActual <= NumAsientos ? JugadorActual
+                                                                             : 0;
     if (asiento == asientoTeclado_)
         return;
     asientoTeclado_ = asiento;
@@ -490,7 +504,7 @@ void TForm1::SeguirTurno()
         for (int k = 1; k <= NumDados; ++k)
             // Tab only: a click must not move the keyboard, nor show a
             // frame, to a player who uses the mouse.
-            Dado(ControlDado(p, k))->setFocusPolicy(p == asiento ? Qt::TabFocus : Qt::NoFocus);
+            Dado(ControlDado(p, k))->setFocusPolicy(p == asiento || asiento == TodosLosAsientos ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void TForm1::EnfocarDado(int imagen)
@@ -510,12 +524,17 @@ void TForm1::EnfocarControl(QWidget* control)
         // The style shows its own focus cues once the keyboard is in use.
         setAttribute(Qt::WA_KeyboardFocusChange);
     control->setFocus(Qt::OtherFocusReason);
+    // A player who started the match from the configuration window, or went
+    // back to it, hears the way to the turn that waits: Escape closes it and
+    // the keyboard is on the table's control at once.
+    if (form2_ && form2_->isActiveWindow())
+        Anunciar(QStringLiteral("Tu turno espera en la mesa. Escape cierra la configuración."));
 }
 
 void TForm1::MoverFocoDado(int imagen, int paso)
 {
     const auto [jugador, dado] = DadoDeControl(imagen);
-    if (jugador != asientoTeclado_)
+    if (jugador != asientoTeclado_ && asientoTeclado_ != TodosLosAsientos)
         return;
     // Round the seat's five dice, as radio buttons go round their group.
     const int k = ((dado - 1 + paso) % NumDados + NumDados) % NumDados + 1;
@@ -530,7 +549,8 @@ void TForm1::ActualizarMarcoFoco()
 
 void TForm1::Anunciar(const QString& texto)
 {
-    anunciador_->Anunciar(texto);
+    ultimaVoz_ = (ultimaVoz_ + 1) % voces_.size();
+    voces_[ultimaVoz_]->Anunciar(texto);
 }
 
 bool TForm1::EsAtajoDelMenu(QKeyCombination tecla)
@@ -584,6 +604,21 @@ void TForm1::Configurar1Click()
 void TForm1::Ayuda1Click()
 {
     MostrarAyuda(this);
+}
+
+void TForm1::Records1Click()
+{
+    // Made when first asked for, and read then: the records cost start-up
+    // nothing.
+    if (!records_)
+        records_ = new VentanaRecords(this);
+    records_->Abrir();
+}
+
+void TForm1::RecordsCambiados()
+{
+    if (records_ && records_->isVisible())
+        records_->Cargar();
 }
 
 } // namespace poquer

@@ -4,7 +4,7 @@
 // the menu, the three invisible media players and the music timer.
 #include "core/arreglo.h"
 #include "core/mesa.h"
-#include "reproductor.h"
+#include "ui/sonido/reproductor.h"
 
 #include <QMainWindow>
 
@@ -25,6 +25,7 @@ class ImagenDado;
 class MarcoFoco;
 class MesaQt;
 class TForm2;
+class VentanaRecords;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -70,8 +71,9 @@ public:
     // the game state has them; each die that changed sends one event.
     void DecirDados(int jugador);
 
-    // The keyboard follows the turn: only the dice of the player to move
-    // take it, in order. Called at every pump, before events are dispatched.
+    // The keyboard follows the turn: during a match only the dice of the
+    // player to move take it, in order; outside one, every die. Called at
+    // every pump, before events are dispatched, and when a match ends.
     void SeguirTurno();
     // A person's turn waits: the keyboard goes there, unless the player is
     // busy in another of the program's windows.
@@ -79,7 +81,8 @@ public:
     void EnfocarControl(QWidget* control);
     // What a screen reader says of the table's events.
     void Anunciar(const QString& texto);
-    Anunciador* Anuncios() const { return anunciador_; }
+    // The voice that made the last announcement.
+    Anunciador* Anuncios() const { return voces_[ultimaVoz_]; }
     MarcoFoco* Marco() const { return marco_; }
 
     // The menu's keys: Ctrl+J, Ctrl+C, Alt+X, F1.
@@ -91,6 +94,11 @@ public:
     // Menu commands that live in the windows.
     void Configurar1Click();
     void Ayuda1Click();
+    void Records1Click();
+    // The records window, once "Récords" has made it; it follows every
+    // match this program records while it is open.
+    VentanaRecords* Records() const { return records_; }
+    void RecordsCambiados();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -105,6 +113,7 @@ private:
 
     MesaQt& mesa_;
     TForm2* form2_ = nullptr;
+    VentanaRecords* records_ = nullptr;
     QGroupBox* panelRonda_ = nullptr;
     QGroupBox* panelPoquer_ = nullptr;
     QTableWidget* tablero_ = nullptr;
@@ -117,10 +126,17 @@ private:
     std::array<ImagenDado*, 2 * NumCaras> imagenes_{};
     Arreglo<MediaPlayer, NumReproductores> reproductores_; // by Reproductor
     MarcoFoco* marco_ = nullptr;
-    Anunciador* anunciador_ = nullptr;
+    // A screen reader reads a notification's name when it comes to its
+    // event, which may be after the next announcement: each announcement
+    // goes to the next of these in turn, so the one read still holds its own
+    // words until a dozen more have been made.
+    std::array<Anunciador*, 16> voces_{};
+    std::size_t ultimaVoz_ = 0;
     // The last input to this window was a key: the focus frame shows only
     // then, so a player who uses the mouse sees the table as it always was.
     bool teclado_ = false;
+    // The seat whose dice take the keyboard, 0 for none.
+    static constexpr int TodosLosAsientos = -1;
     int asientoTeclado_ = 0;
     std::string errorArranque_;
 };

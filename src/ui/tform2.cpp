@@ -13,11 +13,13 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 
 namespace poquer {
 
@@ -88,8 +90,10 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
     barra->setSingleStep(1);
     barra->setPageStep(1);
     barra->setValue(2);
-    // The keyboard reaches the number of players too.
+    // The keyboard reaches the number of players too, and moves it with the
+    // arrows (eventFilter).
     barra->setFocusPolicy(Qt::StrongFocus);
+    barra->installEventFilter(this);
     barra->setAccessibleName(QStringLiteral("Nº de Jugadores"));
 
     for (int n = 1; n <= NumAsientos; ++n)
@@ -117,11 +121,41 @@ TForm2::TForm2(MesaQt& mesa, TForm1* form1) : QWidget(form1, Qt::Window), mesa_(
     Conectar(CheckBox(1), &QCheckBox::toggled, this, [](bool marcada) { SonidoActivo = marcada; });
     Conectar(CheckBox(2), &QCheckBox::toggled, this, [this](bool marcada) { CheckBox2Click(mesa_, marcada); });
     Conectar(cerrar_, &QPushButton::clicked, this, [this] { hide(); });
+    // Escape is "Cerrar", as in any dialog. A shortcut of the window, so a
+    // line edit with the focus does not swallow it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("Escape"));
+    Conectar(escape, &QShortcut::activated, this, [this] { cerrar_->click(); });
 
     // Placed at its stored place when first shown; nothing centres it.
     move(130, 70);
     new AjusteMarco(this, TamanoExterior, [] { return QPoint(130, 70); });
     hide();
+}
+
+bool TForm2::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The scroll bar, left to itself, takes Page Up and Page Down but lets
+    // the arrow keys go by. Right and Up add a player, Left and Down take one
+    // away, as on a slider.
+    if (objeto == barra_ && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->modifiers() == Qt::NoModifier || tecla->modifiers() == Qt::KeypadModifier) {
+            switch (tecla->key()) {
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+                barra_->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                return true;
+            case Qt::Key_Left:
+            case Qt::Key_Down:
+                barra_->triggerAction(QAbstractSlider::SliderSingleStepSub);
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 QLineEdit* TForm2::Edit(int numero) const

@@ -36,6 +36,9 @@ public:
 
     static constexpr QSize TamanoExterior{385, 348};
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     // The game type's panel on the table: La Ronda's or dice poker's.
     void MostrarPanel(bool ronda);

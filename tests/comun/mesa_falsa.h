@@ -10,10 +10,15 @@
 // next pump. `alMensaje` runs while a message box "is open".
 //
 // What a screen reader would say is kept apart from `registro`: `anuncios`
-// holds the announcements, `oido` the announcements and message boxes in the
-// order a blind player hears them, `focos` every move of the keyboard, and
-// `quietos` the seats whose thrown dice have stopped, once a throw.
+// holds the announcements, `focos` every move of the keyboard, `oido` the
+// announcements, the message boxes and the moves of the keyboard (as
+// "foco ...", since the reader then reads the control) in the order a blind
+// player hears them, and `quietos` the seats whose thrown dice have stopped,
+// once a throw.
+// `actas` holds what the match gave the records, with the number of messages
+// shown before it in `mensajesAntesDeActa`.
 #include "core/mesa.h"
+#include "core/records.h"
 
 #include <array>
 #include <deque>
@@ -46,6 +51,8 @@ public:
     std::vector<std::string> oido;
     std::vector<std::string> focos; // "dado 11", "control 3"
     std::vector<int> quietos;
+    std::vector<ActaPartida> actas;
+    std::vector<std::size_t> mensajesAntesDeActa;
 
     // What the configuration window holds.
     std::array<std::string, 5> cajas{"", "Sin Nombre", "", "", ""}; // [1..4]
@@ -182,8 +189,8 @@ public:
         Anotar("salir");
     }
 
-    void EnfocarDado(int imagen) override { focos.push_back("dado " + std::to_string(imagen)); }
-    void Enfocar(Control c) override { focos.push_back("control " + std::to_string(static_cast<int>(c))); }
+    void EnfocarDado(int imagen) override { Foco("dado " + std::to_string(imagen)); }
+    void Enfocar(Control c) override { Foco("control " + std::to_string(static_cast<int>(c))); }
     void Anunciar(const std::string& texto) override
     {
         anuncios.push_back(texto);
@@ -194,6 +201,11 @@ public:
         quietos.push_back(jugador);
         if (alQuedarQuietos)
             alQuedarQuietos(*this, jugador);
+    }
+    void AnotarPartida(const ActaPartida& acta) override
+    {
+        actas.push_back(acta);
+        mensajesAntesDeActa.push_back(mensajes.size());
     }
 
     // Helpers for tests.
@@ -218,6 +230,11 @@ public:
 
 private:
     void Anotar(std::string linea) { registro.push_back(std::move(linea)); }
+    void Foco(const std::string& donde)
+    {
+        focos.push_back(donde);
+        oido.push_back("foco " + donde);
+    }
 };
 
 } // namespace poquer::prueba

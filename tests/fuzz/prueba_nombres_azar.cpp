@@ -16,7 +16,7 @@
 #include "core/estado.h"
 #include "ui/aplicacion.h"
 #include "ui/imagen_dado.h"
-#include "ui/reproductor.h"
+#include "ui/sonido/reproductor.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 

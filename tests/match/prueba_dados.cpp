@@ -251,7 +251,8 @@ TEST_F(Dados, ClicIgnoradoEnTurnoAutomaticoYAvisadoEnLaRonda)
 TEST_F(Dados, LaTeclaSigueLasReglasDelClicYSoloEnElAsientoQueJuega)
 {
     // Space or Enter on a die goes through the click's handler, but only
-    // for a die of the player to move, and never while dice roll.
+    // for a die of the player to move, once their turn has opened, and never
+    // while dice roll.
     struct Caso {
         const char* que;
         int imagen;
@@ -259,12 +260,19 @@ TEST_F(Dados, LaTeclaSigueLasReglasDelClicYSoloEnElAsientoQueJuega)
         bool ronda;
         bool marca;
         const char* mensaje;
+        bool abierto = true;
+        bool hecho = false;
     } casos[] = {
         {"a die of the player to move", 23, false, false, true, nullptr},
         {"a die of another seat", 13, false, false, false, nullptr},
         {"a computer's turn", 23, true, false, false, nullptr},
         {"La Ronda", 23, false, true, false, "El descarte es Automático. Seleccione el VALOR por el que apuesta."},
         {"no such die", 26, false, false, false, nullptr},
+        // The Return that closed the last box, pressed once more, waits in
+        // the queue for the first pump of the turn, before it is announced.
+        {"before the turn opens", 23, false, false, false, nullptr, false},
+        {"before the turn opens, La Ronda", 23, false, true, false, nullptr, false},
+        {"after the turn has ended", 23, false, false, false, nullptr, true, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -273,6 +281,8 @@ TEST_F(Dados, LaTeclaSigueLasReglasDelClicYSoloEnElAsientoQueJuega)
         m.ronda = c.ronda;
         JugadorActual = 2;
         Automatico = c.automatico;
+        TurnoPersonaAbierto = c.abierto;
+        TurnoHecho = c.hecho;
         J11KeyPress(m, c.imagen);
         EXPECT_EQ(jugadores[2].dados[3].marcado, c.marca);
         EXPECT_FALSE(jugadores[1].dados[3].marcado);

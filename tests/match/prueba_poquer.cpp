@@ -59,6 +59,11 @@ TEST_F(Poquer, DosComputadorasHastaLaRuina)
     }
     esperados.push_back("Jugador 2 ha sido Desplumado. UHHHHH!");
     EXPECT_EQ(mesa.mensajes, esperados);
+    // The box names the ruined player; the end and the winner are heard
+    // after it.
+    ASSERT_GE(mesa.oido.size(), 2u);
+    EXPECT_EQ(mesa.oido[mesa.oido.size() - 2], "Jugador 2 ha sido Desplumado. UHHHHH!");
+    EXPECT_EQ(mesa.oido.back(), "Fin de la partida. Gana Sin Nombre con $200000");
     EXPECT_TRUE(mesa.caras.empty());
     EXPECT_EQ(jugadores[1].dinero, 200000);
     EXPECT_EQ(jugadores[2].dinero, 0);
@@ -85,9 +90,10 @@ TEST_F(Poquer, DosComputadorasHastaLaRuina)
 
 TEST_F(Poquer, LoQueOyeUnJugadorCiegoEnUnaMano)
 {
-    // What a sighted player sees, in the order it happens: the round, the
-    // stakes, each turn and each throw once it stops, the computer's discard
-    // (its stand is the message box), the result and the winner's purse.
+    // What a sighted player sees, in the order it happens: the new hand,
+    // the round, the stakes, each turn and each throw once it stops, the
+    // computer's discard (its stand is the message box), the result, where
+    // the pot went and every purse.
     Computadoras();
     ManoGanaUno();
     Centinela();
@@ -99,6 +105,7 @@ TEST_F(Poquer, LoQueOyeUnJugadorCiegoEnUnaMano)
     PartidaPoquer(mesa);
 
     const std::vector<std::string> mano = {
+        "Nueva mano",
         "Descarte 0",
         "Dinero en la mesa: 10000",
         "Dinero de Sin Nombre: $90000",
@@ -115,7 +122,10 @@ TEST_F(Poquer, LoQueOyeUnJugadorCiegoEnUnaMano)
         "Jugador 2 descarta: Dama, Valet, Rojo, Negro",
         "Jugador 2: Rey, Negro, Negro, Rojo, Valet",
         GanaUno,
+        "Sin Nombre se lleva el bote: 20000",
         "Dinero de Sin Nombre: $110000",
+        "Dinero de Jugador 2: $90000",
+        "Nueva mano",
     };
     ASSERT_GE(mesa.oido.size(), mano.size());
     EXPECT_EQ(std::vector<std::string>(mesa.oido.begin(), mesa.oido.begin() + static_cast<long>(mano.size())), mano);
@@ -142,6 +152,16 @@ TEST_F(Poquer, EmpateDejaElBoteParaLaSiguienteMano)
               (std::vector<std::string>{
                   "Hay Empate (REPOQUER de Ases  ). Se deja el dinero en la mesa para la proxima jugada.",
                   PlantaUno, GanaUno}));
+    // The pot stays, and every purse is told as it is.
+    const std::vector<std::string> empate = {
+        "El bote se queda en la mesa: 20000",
+        "Dinero de Sin Nombre: $90000",
+        "Dinero de Jugador 2: $90000",
+        "Nueva mano",
+    };
+    const auto tras = std::find(mesa.oido.begin(), mesa.oido.end(), mesa.mensajes.front());
+    ASSERT_GE(mesa.oido.end() - tras, 5);
+    EXPECT_EQ(std::vector<std::string>(tras + 1, tras + 5), empate);
     const auto botes = Historia(mesa, Etiqueta::lmesa);
     ASSERT_GE(botes.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(botes.begin(), botes.begin() + 4),
@@ -203,8 +223,15 @@ TEST_F(Poquer, TurnoHumanoConDescarteYMePlanto)
     EXPECT_EQ(mesa.imagenes[11], carasMarcadas[d1.valor]);
     EXPECT_FALSE(mesa.habilitados[Control::Button1]);
     EXPECT_FALSE(mesa.habilitados[Control::Button2]);
-    // Each of the person's two turns put the keyboard on their first die.
+    // Each of the person's two turns put the keyboard on their first die,
+    // right after whose turn it is was said; their throw was heard.
     EXPECT_EQ(mesa.focos, (std::vector<std::string>{"dado 11", "dado 11"}));
+    for (auto foco = mesa.oido.begin(); (foco = std::find(foco, mesa.oido.end(), "foco dado 11")) != mesa.oido.end();
+         ++foco)
+        EXPECT_EQ(*std::prev(foco), "Turno de Sin Nombre");
+    const auto tirada = std::find(mesa.oido.begin(), mesa.oido.end(), "Sin Nombre: Rey, Rey, Rey, As, As");
+    ASSERT_NE(tirada, mesa.oido.end());
+    EXPECT_LT(std::find(mesa.oido.begin(), mesa.oido.end(), "foco dado 11"), tirada);
 }
 
 TEST_F(Poquer, ApuestaQueNoSePuedePagar)
@@ -220,6 +247,7 @@ TEST_F(Poquer, ApuestaQueNoSePuedePagar)
     PartidaPoquer(mesa);
 
     EXPECT_EQ(mesa.mensajes.back(), "Jugador 2 ha perdido. No tiene dinero para hacer esta apuesta. UHHHHH!");
+    EXPECT_EQ(mesa.oido.back(), "Fin de la partida. Gana Sin Nombre con $10000");
     EXPECT_TRUE(Cancelado);
     EXPECT_EQ(jugadores[1].dinero, 10000);
     EXPECT_EQ(jugadores[2].dinero, -10000);

@@ -217,17 +217,21 @@ void Preparar(MesaFalsa& mesa, const Partida& partida, std::size_t turnos)
 
 TEST_F(Ronda, LoQueOyeUnJugadorCiego)
 {
-    // Every turn is heard: whose it is, each throw once it stops, the
-    // computer's value, and the two cells the turn writes; the winner comes
-    // in the message box. The keyboard starts on the first free value.
+    // Every round and every turn is heard: whose it is, each throw once it
+    // stops, the value chosen, and the two cells the turn writes; the end,
+    // then the winner in the message box. The keyboard starts on the first
+    // free value.
     SonidoActivo = false;
     Preparar(mesa, partidaInicial, 12);
 
     PartidaRonda(mesa);
 
     const std::vector<std::string> dosTurnos = {
+        "Ronda 1",
         "Turno de Sin Nombre",
         "Sin Nombre: As, As, Rey, Dama, Valet",
+        "foco control " + std::to_string(static_cast<int>(BotonValor(1))),
+        "Sin Nombre elige As",
         "Sin Nombre: As, As, As, Rojo, Negro",
         "Sin Nombre: As, As, As, As, Rey",
         "Sin Nombre, As: 24 puntos. TOTAL: 24",
@@ -237,13 +241,16 @@ TEST_F(Ronda, LoQueOyeUnJugadorCiego)
         "Jugador 2: Rey, Rey, Rey, Rey, Rey",
         "Jugador 2: Rey, Dama, Valet, Rojo, Negro",
         "Jugador 2, K: 30 puntos. TOTAL: 30",
+        "Ronda 2",
     };
     ASSERT_GE(mesa.oido.size(), dosTurnos.size());
-    EXPECT_EQ(std::vector<std::string>(mesa.oido.begin(), mesa.oido.begin() + 11), dosTurnos);
-    ASSERT_GE(mesa.oido.size(), 2u);
-    EXPECT_EQ(mesa.oido[mesa.oido.size() - 2], "Jugador 2, Rojo: 14 puntos. TOTAL: 85");
+    EXPECT_EQ(std::vector<std::string>(mesa.oido.begin(), mesa.oido.begin() + static_cast<long>(dosTurnos.size())),
+              dosTurnos);
+    ASSERT_GE(mesa.oido.size(), 3u);
+    EXPECT_EQ(mesa.oido[mesa.oido.size() - 3], "Jugador 2, Rojo: 14 puntos. TOTAL: 85");
+    EXPECT_EQ(mesa.oido[mesa.oido.size() - 2], "Fin de la partida");
     EXPECT_EQ(mesa.oido.back(), "Ha ganado Sin Nombre con 118 puntos.");
-    EXPECT_EQ(mesa.anuncios.size(), 12u * 5 + 6) << "five a turn, the computer's choice besides";
+    EXPECT_EQ(mesa.anuncios.size(), 12u * 6 + 6 + 1) << "six a turn, a round's number, the end";
 
     const auto valor = [](int v) { return "control " + std::to_string(static_cast<int>(BotonValor(v))); };
     EXPECT_EQ(mesa.focos, (std::vector<std::string>{valor(1), valor(2), valor(3), valor(4), valor(5), valor(6)}));
@@ -664,6 +671,47 @@ TEST_F(Ronda, LocutarValorAbreElClipDelValorLoTocaYEspera)
         EXPECT_EQ(mesa.registro, (std::vector<std::string>{"abrir 2 " + clips[static_cast<std::size_t>(v - 1)],
                                                            "tocar 2", "pausa 1300", "bombear"}));
     }
+}
+
+// --- The records --------------------------------------------------------------
+
+ActaJugador AsientoRonda(std::string nombre, bool computadora, bool ganador, std::int32_t total, std::int32_t tirada)
+{
+    ActaJugador a;
+    a.nombre = std::move(nombre);
+    a.computadora = computadora;
+    a.ganador = ganador;
+    a.total = total;
+    a.mejorTirada = tirada;
+    return a;
+}
+
+TEST_F(Ronda, LaPartidaTerminadaDaSusTotalesALosRecords)
+{
+    Preparar(mesa, partidaInicial, 12);
+
+    PartidaRonda(mesa);
+
+    EXPECT_EQ(mesa.mensajesAntesDeActa, std::vector<std::size_t>{1}) << "after the winner's message";
+    ASSERT_EQ(mesa.actas.size(), 1u);
+    EXPECT_EQ(mesa.actas[0], (ActaPartida{Juego::Ronda, {AsientoRonda("Sin Nombre", false, true, 118, 60),
+                                                         AsientoRonda("Jugador 2", true, false, 85, 30)}}));
+
+    // A seat added in the last round has no total: it played no match.
+    SetUp();
+    mesa = MesaRonda{};
+    mesa.ronda = true;
+    mesa.cajas = {"", "", "", "", ""};
+    for (int r = 1; r <= 6; ++r)
+        for (int p = 1; p <= 2; ++p)
+            Guion(mesa, Sencillo(r, p == 2 && r == 1 ? 1 : 0));
+    mesa.alBombear = {Cuando(DesdeTurno(11), [](MesaFalsa&) { NumJugadores = 4; })};
+
+    PartidaRonda(mesa);
+
+    ASSERT_EQ(mesa.actas.size(), 1u);
+    EXPECT_EQ(mesa.actas[0], (ActaPartida{Juego::Ronda, {AsientoRonda("Sin Nombre", true, false, 20, 6),
+                                                         AsientoRonda("Jugador 2", true, true, 26, 12)}}));
 }
 
 } // namespace

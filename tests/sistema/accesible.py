@@ -415,10 +415,50 @@ def la_ronda(app, principal, config):
         ]
     ganador = "Sin Nombre" if int(totales[0]) >= int(totales[1]) else "Jugador 2"
     esperado.append(r"alerta: Ha ganado %s con %s puntos\." % (ganador, totales[0 if ganador == "Sin Nombre" else 1]))
+    # The records start empty here: both totals enter the ten best, which
+    # one more box tells after the winner's.
+    perdedor = "Jugador 2 \\(ordenador\\)" if ganador == "Sin Nombre" else "Sin Nombre"
+    ganador_record = "Sin Nombre" if ganador == "Sin Nombre" else "Jugador 2 \\(ordenador\\)"
+    esperado.append(r"alerta: ¡Nuevos récords!\n%s entra en los diez mejores totales de La Ronda: puesto 1, con \d+ puntos\."
+                    r"\n%s entra en los diez mejores totales de La Ronda: puesto 2, con \d+ puntos\."
+                    % (ganador_record, perdedor))
     comprobar_oido(desde, esperado, "La Ronda")
     finales = [t for (k, t) in oido[desde:] if k == "anuncio" and ", " in t and "TOTAL: " in t]
     if not finales or not finales[-2].endswith("TOTAL: " + totales[0]) or not finales[-1].endswith("TOTAL: " + totales[1]):
         fallo("los totales oídos no son los del tablero: %s / %s" % (finales[-2:], totales))
+
+
+def records(app, principal):
+    """The records window, as a screen reader finds it after the two
+    matches: one table a tab, each with its column headers and a row for
+    each of the two players; closed with its "Cerrar"."""
+    accionar(menu(app, principal, "Récords"))
+    ventana_records = esperar(lambda: ventana(app, "Récords"), "la ventana Récords")
+    esperar(lambda: visible(ventana_records), "la ventana de récords se muestra")
+    tablas = [
+        ("Poker de Dados", "Récords de Poker de Dados",
+         ["Jugador", "Tipo", "Partidas", "Ganadas", "Manos ganadas", "Mayor bote", "Mejor jugada", "Fecha de la jugada"], 2),
+        ("La Ronda", "Récords de La Ronda",
+         ["Jugador", "Tipo", "Partidas", "Ganadas", "Mejor total", "Fecha del total", "Mejor tirada"], 2),
+        ("Los diez mejores", "Los diez mejores totales de La Ronda",
+         ["Puesto", "Jugador", "Tipo", "Total", "Fecha", "Jugadores"], 2),
+    ]
+    for pestana, titulo, cabeceras, filas in tablas:
+        accionar(buscar(ventana_records, Atspi.Role.PAGE_TAB, pestana))
+        tabla = esperar(lambda: buscar(ventana_records, Atspi.Role.TABLE, titulo, solo_visibles=True),
+                        "la tabla " + titulo)
+        columnas = [tabla.get_column_description(c) for c in range(tabla.get_n_columns())]
+        if columnas != cabeceras:
+            fallo("%s: columnas %s" % (titulo, columnas))
+        if tabla.get_n_rows() != filas:
+            fallo("%s: %d filas, no %d" % (titulo, tabla.get_n_rows(), filas))
+        if nombre(tabla.get_column_header(0)) != cabeceras[0]:
+            fallo("%s: la cabecera de la primera columna es %s" % (titulo, nombre(tabla.get_column_header(0))))
+    jugadores = sorted(nombre(tabla.get_accessible_at(f, 1)) for f in range(2))
+    if jugadores != ["Jugador 2", "Sin Nombre"]:
+        fallo("los diez mejores: %s" % jugadores)
+    accionar(buscar(ventana_records, Atspi.Role.PUSH_BUTTON, "Cerrar"))
+    esperar(lambda: not visible(ventana_records), "se cierra la ventana de récords")
 
 
 def main():
@@ -463,6 +503,7 @@ def jugar(salida):
     try:
         poquer(app, principal, config)
         la_ronda(app, principal, config)
+        records(app, principal)
     finally:
         if salida:
             os.makedirs(salida, exist_ok=True)

@@ -9,9 +9,16 @@
 # the real radio buttons); then the program goes on: it still answers
 # (Ctrl+C shows the configuration window) and Alt+X ends it with status 0.
 # With "Sonido" unchecked a match starts and rolls without a report.
+# Then hostile files planted beside the game (a MIDI file named dados.wav,
+# sparse files of 2 GiB, a flood of notes at one tick, pipes and device links
+# in place of media and of the help's pictures): each is refused with a box
+# whose text says why (copied from the box as a player would, Ctrl+C), or
+# left out quietly, at once; the window answers, a match rolls, F1 shows the
+# help, Alt+X ends with 0, and the program's peak memory stays under 150 MiB.
 # The texts of the reports are checked in-process (prueba_medios).
 #   medios_rotos.sh <poquer> <sourcedir> <folder for the screenshots>
-# Exit status 77 (skipped) without Xvfb or xdotool.
+# Exit status 77 (skipped) without Xvfb or xdotool; the hostile files need
+# xclip to read the boxes.
 set -u
 
 programa=$1
@@ -244,5 +251,135 @@ driver=nonexistent arrancar
 esperar_caja 5 || fallo "sin informe al arrancar"
 echo "$caso: informe al arrancar"
 sigue
+
+# ---------------------------------------------------------------- hostile files
+
+# The text of the box on screen, copied as a player would (Ctrl+C in a
+# message box copies its text).
+texto_caja() {
+    local c
+    c=$(caja)
+    xdotool windowactivate --sync "$c" 2>/dev/null || xdotool windowfocus --sync "$c"
+    xdotool key --clearmodifiers ctrl+c
+    sleep 0.3
+    timeout 5 xclip -o -selection clipboard 2>/dev/null
+}
+
+ahora() { date +%s.%N; }
+desde() { awk -v a="$1" -v b="$(ahora)" 'BEGIN { printf "%.2f", b - a }'; }
+
+# Peak memory of the game so far, in MiB.
+memoria_maxima() { awk '/^VmHWM:/ { printf "%d", $2 / 1024 }' "/proc/$pid_juego/status"; }
+
+# One planted file, already in $trabajo/juego: $1 when it is read (arranque:
+# the music at start-up, tirada: the dice sound at the first roll of a match,
+# ayuda: F1), $2 the words the box must hold, or empty when nothing is to be
+# said (the help shows without what it could not read).
+plantado() {
+    local cuando=$1 esperado=$2 inicio texto tarda ayuda mem
+    inicio=$(ahora)
+    arrancar
+    case $cuando in
+    tirada) inicio=$(ahora); teclas ctrl+j ;;
+    ayuda) inicio=$(ahora); teclas F1 ;;
+    esac
+    if [ -n "$esperado" ]; then
+        esperar_caja 20 || fallo "sin informe"
+        tarda=$(desde "$inicio")
+        texto=$(texto_caja)
+        case $texto in
+        *"$esperado"*) ;;
+        *) fallo "el informe no dice «$esperado»: $texto" ;;
+        esac
+        captura "$caso"
+        cerrar_caja
+    else
+        ayuda=$(esperar_ventana 'Ayuda de Póquer de Dados' 20) || fallo "F1 no muestra la ayuda"
+        tarda=$(desde "$inicio")
+        esperar_caja 0.5 && fallo "informe al mostrar la ayuda"
+        captura "$caso"
+        xdotool windowactivate --sync "$ayuda" 2>/dev/null; xdotool key --clearmodifiers Escape
+    fi
+    # The program answers and goes on: the configuration window, a match
+    # that rolls (without the dice sound when that is what was planted), the
+    # help, and the end.
+    configurar
+    [ "$cuando" = tirada ] && pulsar "$config" 316 232
+    teclas ctrl+j
+    esperar_caja 3 && fallo "informe en la partida: $(texto_caja)"
+    teclas F1
+    esperar_ventana 'Ayuda de Póquer de Dados' 10 >/dev/null || fallo "F1 no muestra la ayuda después"
+    mem=$(memoria_maxima)
+    [ "$mem" -lt 150 ] || fallo "memoria máxima $mem MiB"
+    salir
+    echo "$caso: ${esperado:-ayuda mostrada} en $tarda s; memoria máxima $mem MiB"
+}
+
+if ! hay_ordenes xclip; then
+    echo "ficheros hostiles: omitidos (sin xclip)"
+    echo "medios rotos correctos"
+    exit 0
+fi
+
+# A Standard MIDI File of 44 bytes under the dice sound's name: one note held
+# for a million hours, which SDL_mixer would render whole into memory.
+caso="dados.wav_midi"
+preparar
+printf 'MThd\0\0\0\6\0\0\0\1\0\1MTrk\0\0\0\26\0\377\121\3\377\377\377\0\220\74\144\377\377\377\177\200\74\0\0\377\57\0' \
+    >"$trabajo/juego/dados.wav"
+plantado tirada "no es un sonido WAV"
+
+# WAV headers that declare 2 GiB of data, over a sparse file of that size.
+caso="dados.wav_2GiB"
+preparar
+head -c 44 "$fuentes/assets/dados.wav" >"$trabajo/juego/dados.wav"
+truncate -s 2G "$trabajo/juego/dados.wav"
+plantado tirada "es demasiado grande (2,0 GiB)"
+
+# Pipes and endless devices in place of the dice sound.
+caso="dados.wav_tuberia"
+preparar dados.wav
+mkfifo "$trabajo/juego/dados.wav"
+plantado tirada "no es un fichero: es una tubería"
+caso="dados.wav_ceros"
+preparar dados.wav
+ln -s /dev/zero "$trabajo/juego/dados.wav"
+plantado tirada "no es un fichero: es un dispositivo"
+
+# A megabyte of note-ons at one tick as the first track: the audio thread
+# would render it with the synth's lock held, the window waiting behind it.
+caso="m1.mid_montonera"
+preparar
+python3 -c '
+import struct, sys
+eventos = b"\0\x90\x3c\x64" + b"\0\x3c\x64" * 330000 + b"\0\xff\x2f\0"
+sys.stdout.buffer.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(eventos)) + eventos)
+' >"$trabajo/juego/m1.mid"
+plantado arranque "tiene demasiados eventos MIDI a la vez"
+
+caso="m1.mid_2GiB"
+preparar
+truncate -s 2G "$trabajo/juego/m1.mid"
+plantado arranque "es demasiado grande (2,0 GiB)"
+
+# The help: a page whose picture and style sheet are a pipe nobody writes to
+# and links to /dev/zero and out of the folder. The help shows at once
+# without them.
+for modo in tuberia ceros; do
+    caso="ayuda_$modo"
+    preparar
+    cat >"$trabajo/juego/poquer.html" <<'HTML'
+<html><head><link rel="stylesheet" href="estilo.css"></head>
+<body><h1>Ayuda</h1><p><img src="dado.png"><img src="fuera.png"></p></body></html>
+HTML
+    ln -s /etc/passwd "$trabajo/juego/fuera.png"
+    if [ "$modo" = tuberia ]; then
+        mkfifo "$trabajo/juego/dado.png" "$trabajo/juego/estilo.css"
+    else
+        ln -s /dev/zero "$trabajo/juego/dado.png"
+        ln -s /dev/zero "$trabajo/juego/estilo.css"
+    fi
+    plantado ayuda ""
+done
 
 echo "medios rotos correctos"

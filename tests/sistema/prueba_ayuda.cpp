@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -66,13 +67,17 @@ std::map<QString, bool> Imagenes(QTextBrowser* visor)
                 continue;
             const QString nombre = formato.toImageFormat().name();
             const QVariant recurso = doc->resource(QTextDocument::ImageResource, QUrl(nombre));
-            bool cargada = false;
+            QImage imagen;
             switch (recurso.userType()) {
-            case QMetaType::QImage: cargada = !recurso.value<QImage>().isNull(); break;
-            case QMetaType::QPixmap: cargada = !recurso.value<QPixmap>().isNull(); break;
-            case QMetaType::QByteArray: cargada = !QImage::fromData(recurso.toByteArray()).isNull(); break;
+            case QMetaType::QImage: imagen = recurso.value<QImage>(); break;
+            case QMetaType::QPixmap: imagen = recurso.value<QPixmap>().toImage(); break;
+            case QMetaType::QByteArray: imagen = QImage::fromData(recurso.toByteArray()); break;
             default: break;
             }
+            // A refused picture is one transparent pixel, so that Qt does
+            // not go and read the name by itself.
+            const bool hueco = imagen.size() == QSize(1, 1) && qAlpha(imagen.pixel(0, 0)) == 0;
+            const bool cargada = !imagen.isNull() && !hueco;
             imagenes[nombre] = cargada;
         }
     return imagenes;
@@ -216,6 +221,61 @@ TEST_F(Ayuda, NoCargaNadaDeFueraDelDocumento)
     EXPECT_FALSE(imagenes.at(QStringLiteral("qrc:/qt-project.org/qmessagebox/images/qtlogo-64.png")))
         << "of the program's own resources only the die pictures";
     EXPECT_FALSE(servidor.hasPendingConnections());
+}
+
+// Whatever stands in the folder in place of a picture or a style sheet (a
+// pipe nobody writes to, a link to an endless device or out of the folder, a
+// picture that unpacks to gigabytes) is left out at once, and the page shows.
+TEST_F(Ayuda, LoQueNoSePuedeLeerSeDejaFueraSinEsperar)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("dibujos")));
+    Escribir(QStringLiteral("dibujos/dado.png"), PngMinimo());
+    Escribir(raiz_.path() + QStringLiteral("/fuera.png"), PngMinimo());
+    namespace fs = std::filesystem;
+    fs::create_symlink("dibujos/dado.png", "dentro.png");
+    fs::create_symlink("../fuera.png", "fuera.png");
+    fs::create_symlink(fs::path(raiz_.path().toStdString()) / "fuera.png", "absoluta.png");
+    fs::create_symlink("/dev/zero", "ceros.png");
+    fs::create_symlink("/dev/zero", "ceros.css");
+    ASSERT_EQ(::mkfifo("tuberia.png", 0600), 0);
+    ASSERT_EQ(::mkfifo("tuberia.css", 0600), 0);
+    QImage enorme(2049, 2049, QImage::Format_Mono);
+    enorme.fill(0);
+    ASSERT_TRUE(enorme.save(QStringLiteral("enorme.png")));
+    Escribir(QStringLiteral("poquer.html"),
+             "<html><head><link rel=\"stylesheet\" href=\"tuberia.css\">"
+             "<link rel=\"stylesheet\" href=\"ceros.css\"></head><body><p>Reglas<br>"
+             "<img src=\"dentro.png\"><img src=\"dibujos/dado.png\"><img src=\"fuera.png\">"
+             "<img src=\"absoluta.png\"><img src=\"ceros.png\"><img src=\"tuberia.png\">"
+             "<img src=\"enorme.png\"></p></body></html>");
+
+    poquer::MostrarAyuda(padre_);
+    QTextBrowser* visor = VentanaAyuda();
+    ASSERT_NE(visor, nullptr);
+    EXPECT_TRUE(visor->toPlainText().contains(QStringLiteral("Reglas")));
+    const auto imagenes = Imagenes(visor);
+    EXPECT_EQ(imagenes.size(), 7u);
+    EXPECT_TRUE(imagenes.at(QStringLiteral("dentro.png"))) << "a link that stays in the folder is followed";
+    EXPECT_TRUE(imagenes.at(QStringLiteral("dibujos/dado.png")));
+    for (const char* fuera : {"fuera.png", "absoluta.png", "ceros.png", "tuberia.png", "enorme.png"})
+        EXPECT_FALSE(imagenes.at(QString::fromLatin1(fuera))) << fuera;
+}
+
+// The document itself is read the same way: a pipe or a device in its place
+// is an error that says so, at once.
+TEST_F(Ayuda, UnDocumentoQueNoEsUnFicheroSeRechazaSinEsperar)
+{
+    ASSERT_EQ(::mkfifo("poquer.html", 0600), 0);
+    try {
+        poquer::MostrarAyuda(padre_);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "\"poquer.html\" no es un fichero: es una tubería.");
+    }
+    ASSERT_TRUE(QFile::remove(QStringLiteral("poquer.html")));
+    std::filesystem::create_symlink("/dev/zero", "poquer.html");
+    EXPECT_THROW(poquer::MostrarAyuda(padre_), std::runtime_error);
+    EXPECT_EQ(VentanaAyuda(), nullptr);
 }
 
 TEST_F(Ayuda, SinDocumentoDaUnErrorQueLoNombra)

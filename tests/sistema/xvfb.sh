@@ -6,6 +6,9 @@
 # `trabajo`, `pid_x` and `pid_juego`.
 
 trabajo=$(mktemp -d)
+# The records the game writes at a match's end go here, never to the data
+# folder of the user who runs the check.
+export XDG_DATA_HOME="$trabajo/datos"
 pid_x=""
 pid_juego=""
 terminar() {

@@ -4,7 +4,7 @@
 //   bench_musica [fichero.mid] [segundos]
 // Without a file (or when it is missing) it plays a generated three-part tune.
 #include "fixturas.h"
-#include "ui/reproductor.h"
+#include "ui/sonido/reproductor.h"
 
 #include <chrono>
 #include <cstdio>

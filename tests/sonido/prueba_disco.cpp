@@ -2,7 +2,7 @@
 // On SDL's disk driver the whole mix lands in a file (SDL_DISKAUDIOFILE), so
 // these tests can prove that a sound was really heard, and what it was.
 #include "comun.h"
-#include "ui/reproductor.h"
+#include "ui/sonido/reproductor.h"
 
 #include <gtest/gtest.h>
 

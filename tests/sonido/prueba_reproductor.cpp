@@ -2,15 +2,21 @@
 // The media player on the dummy audio driver: WAV and MIDI playing, their
 // length and position, stop and resume, and the errors of bad files.
 #include "comun.h"
-#include "ui/reproductor.h"
+#include "ui/sonido/dispositivo.h"
+#include "ui/sonido/midi.h"
+#include "ui/sonido/reproductor.h"
+#include "ui/sonido/sintetizador.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <stdexcept>
 
@@ -48,6 +54,43 @@ std::string TextoDeError(const std::function<void()>& accion)
         return e.what();
     }
     return "(ningún error)";
+}
+
+// ---------------------------------------------------------------- device
+
+// The lock that keeps a play from falling between the mixer's last look and
+// its pause must be SDL_mixer's own device: SDL reports it open, and while
+// the lock is held no block is mixed. (A lock on no device, or on another,
+// would let the mixer run on.)
+TEST(Dispositivo, ElCierreEsElDelDispositivoDelMezclador)
+{
+    CerrarAudio();
+    EXPECT_EQ(NumeroDispositivo(), 0u);
+    AbrirAudio();
+    const SDL_AudioDeviceID propio = NumeroDispositivo();
+    ASSERT_NE(propio, 0u);
+    EXPECT_NE(SDL_GetAudioDeviceStatus(propio), SDL_AUDIO_STOPPED);
+
+    static std::atomic<int> bloques{0};
+    Mix_SetPostMix([](void*, Uint8*, int) { bloques.fetch_add(1); }, nullptr);
+    CarpetaTemporal carpeta;
+    MediaPlayer p;
+    p.SetFileName(carpeta.Crear("largo.wav", WavConstante(44100, 5 * 44100, 1000)));  // 5 s: the device stays awake
+    p.Open();
+    p.Play();
+    ASSERT_TRUE(EsperarHasta([] { return bloques.load() > 2; }));
+    int antes = 0;
+    {
+        CierreDispositivo cierre;
+        antes = bloques.load();
+        Dormir(300);  // six blocks' worth
+        EXPECT_EQ(bloques.load(), antes) << "a block was mixed while the lock was held";
+    }
+    EXPECT_TRUE(EsperarHasta([&] { return bloques.load() > antes + 1; }));
+    Mix_SetPostMix(nullptr, nullptr);
+    p.Close();
+    CerrarAudio();
+    EXPECT_EQ(NumeroDispositivo(), 0u);
 }
 
 // ---------------------------------------------------------------- WAV
@@ -264,6 +307,7 @@ struct CasoMalo {
     const char* nombre;
     Bytes datos;
     bool existe;
+    std::string porque;  // after the quoted path; empty: SDL_mixer's own text
 };
 
 Bytes Cortado(Bytes b, std::size_t n)
@@ -273,6 +317,38 @@ Bytes Cortado(Bytes b, std::size_t n)
 }
 
 Bytes Texto(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// A WAV whose format chunk says `canales`, `frecuencia` and `bits`, with
+// `bytes` of data (all zero), and a data chunk that declares `declarados`.
+Bytes WavCon(std::uint16_t formato, std::uint16_t canales, std::uint32_t frecuencia, std::uint16_t bits,
+             std::uint32_t bytes, std::uint32_t declarados)
+{
+    Bytes b{'R', 'I', 'F', 'F'};
+    Anadir32le(b, 36 + declarados);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Anadir32le(b, 16);
+    Anadir16le(b, formato);
+    Anadir16le(b, canales);
+    Anadir32le(b, frecuencia);
+    Anadir32le(b, frecuencia * canales * bits / 8);
+    Anadir16le(b, static_cast<std::uint16_t>(canales * bits / 8));
+    Anadir16le(b, bits);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    Anadir32le(b, declarados);
+    b.resize(b.size() + bytes);
+    return b;
+}
+
+// A Standard MIDI File of one note held for about a billion hours, under a
+// sound's name: SDL_mixer would render all of it into memory.
+Bytes NotaEterna()
+{
+    Bytes b{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 1};
+    const Bytes pista{0x00, 0x90, 60, 100, 0x8F, 0xFF, 0xFF, 0x7F, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
+    b.insert(b.end(), {'M', 'T', 'r', 'k', 0, 0, 0, static_cast<unsigned char>(pista.size())});
+    b.insert(b.end(), pista.begin(), pista.end());
+    return b;
+}
 
 // Test names and messages that say which file was meant.
 template <typename Caso>
@@ -287,7 +363,7 @@ void PrintTo(const CasoMalo& caso, std::ostream* os) { *os << caso.nombre; }
 
 class FicheroMaloWav : public Reproductor, public ::testing::WithParamInterface<CasoMalo> {};
 
-TEST_P(FicheroMaloWav, FallaConElTextoDeSdlYNoDejaNadaAbierto)
+TEST_P(FicheroMaloWav, FallaDiciendoPorQueYNoDejaNadaAbierto)
 {
     const CasoMalo& caso = GetParam();
     const std::string ruta =
@@ -298,8 +374,10 @@ TEST_P(FicheroMaloWav, FallaConElTextoDeSdlYNoDejaNadaAbierto)
     p.SetFileName(ruta);
 
     const std::string texto = TextoDeError([&] { p.Open(); });
-    EXPECT_EQ(texto, TextoDeSdlMixer(ruta)) << caso.que;
-    EXPECT_FALSE(texto.empty());
+    if (caso.porque.empty())
+        EXPECT_EQ(texto, TextoDeSdlMixer(ruta)) << caso.que;
+    else
+        EXPECT_EQ(texto, "\"" + ruta + "\"" + caso.porque) << caso.que;
     EXPECT_FALSE(p.IsOpen());
     EXPECT_FALSE(p.CanPlay());
     EXPECT_THROW(p.Length(), std::runtime_error);
@@ -307,23 +385,63 @@ TEST_P(FicheroMaloWav, FallaConElTextoDeSdlYNoDejaNadaAbierto)
     EXPECT_THROW(p.Play(), std::runtime_error);
 }
 
+const std::string kNoEsWav = " no es un sonido WAV: no empieza como uno (RIFF, WAVE).";
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, FicheroMaloWav,
     ::testing::Values(
-        CasoMalo{"missing", "no_esta.wav", {}, false},
-        CasoMalo{"empty", "vacio.wav", {}, true},
-        CasoMalo{"header cut short", "cortado.wav", Cortado(WavConstante(44100, 4410, 1), 20), true},
-        CasoMalo{"text", "texto.wav", Texto("Esto no es un sonido, es un texto cualquiera.\n"), true},
+        CasoMalo{"empty", "vacio.wav", {}, true, kNoEsWav},
+        CasoMalo{"header cut short", "cortado.wav", Cortado(WavConstante(44100, 4410, 1), 20), true,
+                 " no es un sonido WAV completo: le falta el formato (fmt)."},
+        CasoMalo{"no data chunk", "sin_datos.wav", Cortado(WavConstante(44100, 4410, 1), 36), true,
+                 " no es un sonido WAV completo: le faltan los datos (data)."},
+        CasoMalo{"text", "texto.wav", Texto("Esto no es un sonido, es un texto cualquiera.\n"), true, kNoEsWav},
         CasoMalo{"a picture", "dibujo.wav",
                  Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 32},
-                 true}),
+                 true, kNoEsWav},
+        CasoMalo{"a MIDI file", "midi.wav", NotaEterna(), true, kNoEsWav},
+        CasoMalo{"Ogg", "ogg.wav", Texto("OggS\0\2\0\0\0\0\0\0\0\0vorbis"), true, kNoEsWav},
+        CasoMalo{"FLAC", "flac.wav", Texto("fLaC\0\0\0\x22 y lo que siga"), true, kNoEsWav},
+        CasoMalo{"AIFF", "aiff.wav", Texto("FORM\0\0\0\x40" "AIFFCOMM\0\0\0\x12"), true, kNoEsWav},
+        CasoMalo{"RIFF but no WAVE", "avi.wav", Texto("RIFF\0\0\0\x40" "AVI LIST"), true, kNoEsWav},
+        CasoMalo{"31 seconds", "largo.wav", WavCon(1, 1, 8000, 8, 31 * 8000, 31 * 8000), true,
+                 " es un sonido demasiado largo (31 s); el juego no lee sonidos de más de 30 s."},
+        CasoMalo{"a few bytes at one sample a second", "lento.wav", WavCon(1, 1, 1, 8, 100, 100), true,
+                 " es un sonido demasiado largo (100 s); el juego no lee sonidos de más de 30 s."},
+        CasoMalo{"zero channels", "mudo.wav", WavCon(1, 0, 44100, 16, 100, 100), true,
+                 " no es un sonido WAV que se pueda leer: su formato dice 0 canales, 0 Hz o 0 bits."},
+        CasoMalo{"a codec SDL does not know", "mp3.wav", WavCon(0x55, 2, 44100, 16, 400, 400), true, ""}),
     NombreDelCaso<CasoMalo>);
 
-TEST_F(Reproductor, UnFicheroQueFaltaSeNombraComoLoDiceSdl)
+// A header that promises gigabytes over a few bytes of sound: the sound is
+// what the file holds, and nothing near the promise is ever allocated.
+TEST_F(Reproductor, UnWavQuePrometeGigasSuenaLoQueTiene)
 {
     MediaPlayer p;
-    p.SetFileName("no_esta_aqui.wav");
-    EXPECT_EQ(TextoDeError([&] { p.Open(); }), "Couldn't open no_esta_aqui.wav");
+    p.SetFileName(carpeta.Crear("promesa.wav", WavCon(1, 2, 44100, 16, 4 * 4410, 0x7FFFFFF0)));
+    p.Open();
+    EXPECT_EQ(p.Length(), 100);
+    p.Play();
+    ASSERT_TRUE(EsperarHasta([&] { return p.Position() == p.Length(); }));
+}
+
+TEST_F(Reproductor, UnWavDemasiadoGrandeSeRechazaSinLeerlo)
+{
+    const std::string ruta = carpeta.Crear("enorme.wav", WavCon(1, 2, 44100, 16, 0, 0x7FFFFFF0));
+    std::filesystem::resize_file(ruta, std::uintmax_t{2} << 30);  // sparse
+    MediaPlayer p;
+    p.SetFileName(ruta);
+    EXPECT_EQ(TextoDeError([&] { p.Open(); }),
+              "\"" + ruta + "\" es demasiado grande (2,0 GiB); el juego no lee ficheros de más de 8,0 MiB.");
+}
+
+TEST_F(Reproductor, UnFicheroQueFaltaSeNombra)
+{
+    for (const char* nombre : {"no_esta_aqui.wav", "no_esta_aqui.mid"}) {
+        MediaPlayer p;
+        p.SetFileName(nombre);
+        EXPECT_EQ(TextoDeError([&] { p.Open(); }), std::string("No se encuentra el fichero \"") + nombre + "\".");
+    }
 }
 
 struct CasoMidi {
@@ -384,13 +502,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "Doesn't look like a MIDI file: invalid MThd header"}),
     NombreDelCaso<CasoMidi>);
 
-TEST_F(Reproductor, UnMidiQueFaltaSeNombraComoLoDiceSdl)
-{
-    MediaPlayer p;
-    p.SetFileName("no_esta_aqui.mid");
-    EXPECT_EQ(TextoDeError([&] { p.Open(); }), "Couldn't open no_esta_aqui.mid");
-}
-
 TEST_F(Reproductor, UnaCarpetaOUnaTuberiaConNombreDeFicheroSeRechazan)
 {
     // A folder used to read as an endless file (the report said only
@@ -403,8 +514,79 @@ TEST_F(Reproductor, UnaCarpetaOUnaTuberiaConNombreDeFicheroSeRechazan)
         SCOPED_TRACE(nombre);
         MediaPlayer p;
         p.SetFileName(carpeta.Ruta(nombre));
-        EXPECT_EQ(TextoDeError([&] { p.Open(); }), "\"" + carpeta.Ruta(nombre) + "\" no es un fichero");
+        const std::string es = nombre[0] == 'c' ? "una carpeta" : "una tubería";
+        EXPECT_EQ(TextoDeError([&] { p.Open(); }), "\"" + carpeta.Ruta(nombre) + "\" no es un fichero: es " + es + ".");
         EXPECT_FALSE(p.IsOpen());
+    }
+}
+
+// Notes piled up at one moment: every event due in an audio block is
+// rendered inside that block with the synth's lock held, and the program's
+// thread would wait behind it. The file is weighed when it is opened.
+Bytes Montonera(std::uint32_t notas, std::uint16_t division = 96, std::uint32_t microsPorNegra = 500000,
+                std::uint32_t separacion = 0)
+{
+    Pista p{0, 0, {}};
+    for (std::uint32_t i = 0; i < notas; ++i)
+        p.notas.push_back({i * separacion, 96, 0, static_cast<unsigned char>(36 + i % 60), 100});
+    return Smf(division, microsPorNegra, {p});
+}
+
+TEST(DensidadMidi, CuentaLosEventosDeLaPeorVentanaConSuTempo)
+{
+    struct Caso {
+        const char* que;
+        Bytes midi;
+        std::size_t eventos;
+    };
+    const Caso casos[] = {
+        // Each note is an on and an off; the tempo track adds its tempo and
+        // end, the note track its program change and end.
+        {"one note", Montonera(1), 4},
+        {"notes at one tick, released together", Montonera(400), 3 + 400},
+        {"one note a quarter, a quarter a half second", Montonera(400, 96, 500000, 96), 4},
+        // Ticks a microsecond long: a quarter's worth of notes in one block.
+        {"fast tempo", Montonera(600, 96, 1, 96), 600 * 2 + 4},
+        // SMPTE, 25 frames of 40 ticks: a millisecond a tick.
+        {"SMPTE time, a note a millisecond", Montonera(100, 0xE728, 500000, 1), 50 + 4},
+        {"not MIDI", Bytes{'R', 'I', 'F', 'F'}, 0},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(EventosEnLaPeorVentana(c.midi), c.eventos) << c.que;
+}
+
+TEST_F(Reproductor, UnMidiQueAmontonaNotasSeRechazaAlAbrirlo)
+{
+    MediaPlayer p;
+    p.SetFileName(carpeta.Crear("lleno.mid", Montonera(997)));
+    EXPECT_NO_THROW(p.Open()) << "a thousand events in one moment are still music";
+    p.SetFileName(carpeta.Crear("montonera.mid", Montonera(998)));
+    const std::string texto = TextoDeError([&] { p.Open(); });
+    EXPECT_EQ(texto, "\"" + carpeta.Ruta("montonera.mid")
+                         + "\" tiene demasiados eventos MIDI a la vez (1001 en 50 ms); el juego toca hasta 1000, "
+                           "para que la música no detenga la mesa.");
+    EXPECT_FALSE(p.IsOpen());
+}
+
+TEST_F(Reproductor, UnMidiDemasiadoGrandeSeRechazaSinLeerlo)
+{
+    const std::string ruta = carpeta.Crear("enorme.mid", MelodiaCorta(4));
+    std::filesystem::resize_file(ruta, std::uintmax_t{2} << 30);  // sparse
+    MediaPlayer p;
+    p.SetFileName(ruta);
+    EXPECT_EQ(TextoDeError([&] { p.Open(); }),
+              "\"" + ruta + "\" es demasiado grande (2,0 GiB); el juego no lee ficheros de más de 1,0 MiB.");
+}
+
+// The game's own tracks are far from the limit.
+TEST(DensidadMidi, LasPistasDelJuegoCaben)
+{
+    for (int n = 1; n <= 6; ++n) {
+        const std::string ruta = std::string(POQUER_ASSETS) + "/m" + std::to_string(n) + ".mid";
+        std::ifstream f(ruta, std::ios::binary);
+        const Bytes midi{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(midi.empty()) << ruta;
+        EXPECT_LT(EventosEnLaPeorVentana(midi), kEventosMaximosPorVentana / 4) << ruta;
     }
 }
 

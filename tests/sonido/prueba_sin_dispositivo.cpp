@@ -2,7 +2,7 @@
 // Run with SDL_AUDIODRIVER naming a driver that does not exist: every
 // attempt to make sound fails with SDL's own words.
 #include "comun.h"
-#include "ui/reproductor.h"
+#include "ui/sonido/reproductor.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -2,8 +2,10 @@
 // Loading only the presets the music uses, and the audio device that sleeps
 // while nothing sounds.
 #include "comun.h"
-#include "ui/reproductor.h"
-#include "ui/soundfont.h"
+#include "ui/sonido/dispositivo.h"
+#include "ui/sonido/reproductor.h"
+#include "ui/sonido/sintetizador.h"
+#include "ui/sonido/soundfont.h"
 
 #include <SDL.h>
 #include <fluidsynth.h>

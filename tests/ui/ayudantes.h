@@ -8,6 +8,7 @@
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 
+#include "comun/datos_privados.h"
 #include "core/estado.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,16 @@ inline QString TextoVisible(const QString& texto)
         visible += texto[i];
     }
     return visible;
+}
+
+// The boxes a match showed, without the one that tells its new records. It
+// follows a match's last box whenever the match made a record (La Ronda's
+// first matches always do: the ten best totals fill up), and the records'
+// own tests check it.
+inline QStringList SinAvisoDeRecords(QStringList textos)
+{
+    textos.removeIf([](const QString& t) { return t.startsWith(u"¡Nuevo récord!") || t.startsWith(u"¡Nuevos récords!"); });
+    return textos;
 }
 
 // Answers every message box as soon as it is open, keeping its text and
@@ -115,6 +126,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
     }
 
+    // Each test starts with no records.
+    DatosPrivados datos;
     std::unique_ptr<Programa> programa;
     int finales = 0;
 };

@@ -10,7 +10,8 @@
 #include "ayudantes.h"
 
 #include "ui/imagen_dado.h"
-#include "ui/reproductor.h"
+#include "ui/sonido/reproductor.h"
+#include "ui/sonido/sintetizador.h"
 
 #include "core/mesa.h"
 #include "match/partida.h"
@@ -133,7 +134,7 @@ protected:
         Activar(Form1());
         QTest::keyClick(&Form1(), Qt::Key_J, Qt::ControlModifier);
         EXPECT_EQ(ManejadoresEnCurso(), 0);
-        return contestador.textos;
+        return SinAvisoDeRecords(contestador.textos);
     }
 
     // A dice-poker match between two computer seats that ends after its

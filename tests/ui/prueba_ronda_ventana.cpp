@@ -130,9 +130,10 @@ protected:
             EXPECT_EQ(Celda(p, 7), "") << "seats not in play";
 
         const int ganador = Celda(2, 7).toInt() > Celda(1, 7).toInt() ? 2 : 1;
-        EXPECT_EQ(contestador.textos.back(),
+        const QStringList textos = SinAvisoDeRecords(contestador.textos);
+        EXPECT_EQ(textos.back(),
                   QStringLiteral("Ha ganado %1 con %2 puntos.").arg(ganador == 1 ? "Sin Nombre" : "Jugador 2", Celda(ganador, 7)));
-        EXPECT_EQ(contestador.textos.count(contestador.textos.back()), 1);
+        EXPECT_EQ(textos.count(textos.back()), 1);
 
         // As the match leaves the window: the last turn was the computer's.
         EXPECT_FALSE(Form1().ControlDe(Control::Button3)->isEnabled());

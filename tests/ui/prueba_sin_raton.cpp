@@ -11,6 +11,7 @@
 #include "ui/imagen_dado.h"
 
 #include "core/mesa.h"
+#include "match/partida.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QTableWidget>
 
 namespace poquer::prueba {
@@ -258,8 +261,9 @@ TEST_F(Accesible, PartidaDeLaRondaConTeclas)
     EXPECT_EQ(turno, 6);
     for (int v = 1; v <= 6; ++v)
         EXPECT_TRUE(jugadores[1].usados[v]) << v;
-    ASSERT_FALSE(contestador.textos.isEmpty());
-    EXPECT_TRUE(contestador.textos.back().startsWith("Ha ganado ")) << contestador.textos.back().toStdString();
+    const QStringList textos = SinAvisoDeRecords(contestador.textos);
+    ASSERT_FALSE(textos.isEmpty());
+    EXPECT_TRUE(textos.back().startsWith("Ha ganado ")) << textos.back().toStdString();
     EXPECT_EQ(raton.eventos, 0);
     EXPECT_EQ(ManejadoresEnCurso(), 0);
 }
@@ -349,6 +353,8 @@ TEST_F(Accesible, LasTeclasSiguenLasReglasDelClic)
         SCOPED_TRACE(c.que);
         JugadorActual = c.jugadorActual;
         Automatico = c.automatico;
+        // As while a person's turn waits for them.
+        TurnoPersonaAbierto = true;
         for (int p = 1; p <= 4; ++p)
             for (int k = 1; k <= 5; ++k)
                 jugadores[p].dados[k].marcado = false;
@@ -364,6 +370,7 @@ TEST_F(Accesible, LoQueVeUnLectorDePantalla)
     // A die: a toggle, checked while marked, whose action is the key's.
     JugadorActual = 1;
     Automatico = false;
+    TurnoPersonaAbierto = true;
     Form1().SeguirTurno();
     QAccessibleInterface* dado = QAccessible::queryAccessibleInterface(Form1().Dado(12));
     ASSERT_NE(dado, nullptr);
@@ -408,6 +415,159 @@ TEST_F(Accesible, LoQueVeUnLectorDePantalla)
     EXPECT_EQ(tabla->tableInterface()->rowDescription(3), "Q");
     EXPECT_FALSE(tablero->horizontalHeader()->isVisible());
     EXPECT_FALSE(tablero->verticalHeader()->isVisible());
+}
+
+TEST_F(Accesible, AntesDeLaPartidaElTabuladorRecorreLaMesa)
+{
+    // Before a match Tab reaches the table: every seat's dice, so that a
+    // player hears the table before playing; the arrows go round a seat.
+    Activar(Form1());
+    if (!Foco())
+        Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), Form1().Dado(11)) << "the keyboard reaches the first die";
+    QSet<QWidget*> vistos;
+    for (int i = 0; i < 20; ++i) {
+        vistos << Foco();
+        Tecla(Qt::Key_Tab);
+    }
+    for (int p = 1; p <= 4; ++p)
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_TRUE(vistos.contains(Form1().Dado(10 * p + k))) << 10 * p + k;
+    Form1().Dado(21)->setFocus(Qt::TabFocusReason);
+    Tecla(Qt::Key_Left);
+    EXPECT_EQ(Foco(), Form1().Dado(25));
+
+    // During a match only the seat to move; after it, the whole table again.
+    Form2().Edit(5)->setText("100000");
+    Form2().CheckBox(1)->setChecked(false);
+    ContestadorTeclado contestador;
+    bool visto = false;
+    QTimer persona;
+    persona.setInterval(5);
+    QObject::connect(&persona, &QTimer::timeout, [&] {
+        if (visto || QApplication::activeModalWidget() || !Form1().ControlDe(Control::Button2)->isEnabled())
+            return;
+        visto = true;
+        EXPECT_EQ(Form1().Dado(21)->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(Form1().Dado(11)->focusPolicy(), Qt::TabFocus);
+        Form1().ControlDe(Control::Button2)->click();
+    });
+    persona.start();
+    Tecla(Qt::Key_J, Qt::ControlModifier);
+    EXPECT_TRUE(visto);
+    EXPECT_FALSE(PartidaEnCurso());
+    for (int p = 1; p <= 4; ++p)
+        EXPECT_EQ(Form1().Dado(10 * p + 1)->focusPolicy(), Qt::TabFocus) << p;
+}
+
+TEST_F(Accesible, LaConfiguracionConTeclas)
+{
+    // The number of players follows the arrow keys as it follows Page Up
+    // and Page Down, between 2 and 4.
+    Form1().Configurar1Click();
+    Activar(Form2());
+    QScrollBar* barra = Form2().ScrollBar1();
+    barra->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), barra);
+    struct Paso {
+        Qt::Key tecla;
+        int jugadores;
+    } pasos[] = {
+        {Qt::Key_Right, 3}, {Qt::Key_Right, 4}, {Qt::Key_Right, 4}, {Qt::Key_Left, 3}, {Qt::Key_Left, 2},
+        {Qt::Key_Left, 2},  {Qt::Key_Up, 3},    {Qt::Key_Down, 2},  {Qt::Key_PageDown, 3},
+    };
+    for (const Paso& paso : pasos) {
+        SCOPED_TRACE(paso.tecla);
+        QTest::keyClick(Form2().windowHandle(), paso.tecla);
+        EXPECT_EQ(barra->value(), paso.jugadores);
+        EXPECT_EQ(NumJugadores, paso.jugadores);
+        EXPECT_EQ(Form2().Label(1)->text(), QStringLiteral("Jugadores: %1").arg(paso.jugadores));
+    }
+
+    // Escape is "Cerrar", wherever the keyboard is in the window, a name box
+    // included; what was typed stays, and the table has the keyboard back.
+    for (QWidget* donde : {static_cast<QWidget*>(Form2().Edit(3)), static_cast<QWidget*>(barra),
+                           static_cast<QWidget*>(Form2().RadioButton(1))}) {
+        SCOPED_TRACE(donde->objectName().toStdString());
+        Form1().Configurar1Click();
+        Activar(Form2());
+        donde->setFocus(Qt::TabFocusReason);
+        if (donde == Form2().Edit(3))
+            QTest::keyClicks(Form2().Edit(3), "Eva");
+        QTest::keyClick(Form2().windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(Form2().isVisible());
+    }
+    EXPECT_EQ(Form2().Edit(3)->text(), "Eva");
+    EXPECT_EQ(Form1().EtiquetaDe(Etiqueta::Label3)->text(), "Eva");
+    EXPECT_TRUE(Form2().RadioButton(1)->isChecked()) << "Escape chose nothing";
+    EXPECT_EQ(NumJugadores, 3);
+}
+
+TEST_F(Accesible, CtrlJDesdeLaConfiguracionDiceQueEmpiezaYDondeEsperaElTurno)
+{
+    // Ctrl+J while the configuration window has the keyboard: the match is
+    // said to start, the turn is said to wait on the table, and one Escape
+    // takes the player there, on their first die.
+    Form2().CheckBox(1)->setChecked(false);
+    Form1().Configurar1Click();
+    Activar(Form2());
+    Form2().CheckBox(2)->setFocus(Qt::TabFocusReason);
+    bool visto = false;
+    QTimer persona;
+    persona.setInterval(5);
+    QObject::connect(&persona, &QTimer::timeout, [&] {
+        if (visto || QApplication::activeModalWidget() || !Form1().ControlDe(Control::Button1)->isEnabled())
+            return;
+        visto = true;
+        // Fewer announcements than the table has voices have been made, so
+        // each still holds its own.
+        QStringList oidos;
+        for (const Anunciador* voz : Form1().findChildren<Anunciador*>())
+            oidos << voz->Ultimo();
+        EXPECT_TRUE(oidos.contains("Empieza la partida de Poker de Dados")) << oidos.join(" | ").toStdString();
+        EXPECT_EQ(Form1().Anuncios()->Ultimo(), "Tu turno espera en la mesa. Escape cierra la configuración.");
+        EXPECT_EQ(QApplication::activeWindow(), &Form2()) << "the keyboard was not taken from the player";
+        QTest::keyClick(Form2().windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(Form2().isVisible());
+        // A desktop gives the activation to the window below.
+        Activar(Form1());
+        EXPECT_EQ(QApplication::focusWidget(), Form1().Dado(11));
+        Accion("CancelarJuegoenCurso1")->trigger();
+    });
+    persona.start();
+    Contestador contestador;
+    QTest::keyClick(Form2().windowHandle(), Qt::Key_J, Qt::ControlModifier);
+    EXPECT_TRUE(visto);
+}
+
+TEST_F(Accesible, EnLaRondaElTabuladorVaDeLosValoresADescarteYAlTablero)
+{
+    Form2().RadioButton(2)->click();
+    Form2().CheckBox(1)->setChecked(false);
+    bool visto = false;
+    QTimer persona;
+    persona.setInterval(5);
+    QObject::connect(&persona, &QTimer::timeout, [&] {
+        QAbstractButton* descarte = Form1().ControlDe(Control::Button3);
+        if (visto || QApplication::activeModalWidget() || !descarte->isEnabled())
+            return;
+        visto = true;
+        EXPECT_EQ(Foco(), Form1().ControlDe(BotonValor(1))) << "the turn starts on the first free value";
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Foco(), descarte);
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Foco(), Form1().Tablero());
+        Tecla(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(Foco(), descarte);
+        Tecla(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(Foco(), Form1().ControlDe(BotonValor(1)));
+        Accion("CancelarJuegoenCurso1")->trigger();
+    });
+    persona.start();
+    ContestadorTeclado contestador;
+    Activar(Form1());
+    Tecla(Qt::Key_J, Qt::ControlModifier);
+    EXPECT_TRUE(visto);
 }
 
 } // namespace

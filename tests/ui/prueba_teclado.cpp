@@ -38,6 +38,13 @@ protected:
     }
 
     QMenu* MenuAbierto() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+    bool TabularHasta(QWidget* destino, bool atras, int maximo = 40)
+    {
+        for (int i = 0; i < maximo && Foco() != destino; ++i)
+            Tecla(Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
+        return Foco() == destino;
+    }
 };
 
 // The turn of a person in La Ronda, played with Tab, the arrow keys and the
@@ -81,25 +88,20 @@ TEST_F(Teclado, UnaRondaEnteraSinRaton)
         Tecla(Qt::Key_Space);
         EXPECT_TRUE(Form1().ControlDe(BotonValor(valor))->isChecked());
 
-        // On to "Descarte": through the scoreboard and out of it.
-        QList<QWidget*> camino;
-        for (int i = 0; i < 12 && Foco() != descarte; ++i) {
-            Tecla(Qt::Key_Tab);
-            camino << Foco();
-        }
-        ASSERT_EQ(Foco(), descarte) << "Tab never reaches Descarte";
-        const qsizetype enTablero = camino.indexOf(Form1().Tablero());
-        ASSERT_GE(enTablero, 0) << "the scoreboard is in the focus order";
-        EXPECT_EQ(camino.count(Form1().Tablero()), 1) << "one Tab leaves the scoreboard";
+        // On to "Descarte", the next stop after the values; the
+        // scoreboard, which only informs, comes after it.
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), descarte) << "Tab goes from the values to Descarte";
         if (turnos == 0) {
-            // Backwards: Shift+Tab from "Descarte" to the scoreboard, and
-            // again out of it to the values.
-            Tecla(Qt::Key_Tab, Qt::ShiftModifier);
-            EXPECT_EQ(Foco(), Form1().Tablero());
-            Tecla(Qt::Key_Tab, Qt::ShiftModifier);
-            EXPECT_NE(Foco(), Form1().Tablero());
-            EXPECT_NE(ValorConFoco(), 0);
+            // On to the scoreboard, one Tab out of it, and back with
+            // Shift+Tab to "Descarte" and to the values.
             Tecla(Qt::Key_Tab);
+            EXPECT_EQ(Foco(), Form1().Tablero());
+            Tecla(Qt::Key_Tab);
+            EXPECT_NE(Foco(), Form1().Tablero()) << "one Tab leaves the scoreboard";
+            ASSERT_TRUE(TabularHasta(descarte, true)) << "Shift+Tab comes back";
+            Tecla(Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_NE(ValorConFoco(), 0);
             Tecla(Qt::Key_Tab);
             EXPECT_EQ(Foco(), descarte);
         }
@@ -128,8 +130,9 @@ TEST_F(Teclado, UnaRondaEnteraSinRaton)
     EXPECT_EQ(turnos, 6);
     for (int v = 1; v <= 6; ++v)
         EXPECT_TRUE(jugadores[1].usados[v]) << v;
-    ASSERT_FALSE(contestador.textos.isEmpty());
-    EXPECT_TRUE(contestador.textos.back().startsWith("Ha ganado ")) << contestador.textos.back().toStdString();
+    const QStringList textos = SinAvisoDeRecords(contestador.textos);
+    ASSERT_FALSE(textos.isEmpty());
+    EXPECT_TRUE(textos.back().startsWith("Ha ganado ")) << textos.back().toStdString();
     EXPECT_EQ(ManejadoresEnCurso(), 0);
 }
 

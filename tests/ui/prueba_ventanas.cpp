@@ -192,7 +192,7 @@ TEST_F(Ventanas, ArranqueComoLoVeElJugador)
     EXPECT_EQ(t->toolTip(), "Tablero de Puntuaciones. Sólo es informativo.");
     EXPECT_EQ(t->editTriggers(), QAbstractItemView::NoEditTriggers);
 
-    // The menu: "Opciones" with its four commands and a separator, then
+    // The menu: "Opciones" with its five commands and a separator, then
     // "Ayuda" on the bar itself, as the player reads them, with the
     // shortcuts shown beside them; and the mnemonic letters, Alt+letter on
     // the bar and the letter alone in the open menu.
@@ -207,8 +207,9 @@ TEST_F(Ventanas, ArranqueComoLoVeElJugador)
         if (!a->isSeparator())
             letras << QKeySequence::mnemonic(a->text()).toString();
     }
-    EXPECT_EQ(opciones, QStringList({"Jugar Ctrl+J", "Configurar Ctrl+C", "Cancelar Juego Actual ", "-", "Salir Alt+X"}));
-    EXPECT_EQ(letras, QStringList({"Alt+J", "Alt+C", "Alt+A", "Alt+S"})) << "four different letters";
+    EXPECT_EQ(opciones, QStringList({"Jugar Ctrl+J", "Configurar Ctrl+C", "Cancelar Juego Actual ", "Récords ", "-",
+                                     "Salir Alt+X"}));
+    EXPECT_EQ(letras, QStringList({"Alt+J", "Alt+C", "Alt+A", "Alt+R", "Alt+S"})) << "five different letters";
     EXPECT_EQ(barra[1]->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(QKeySequence::mnemonic(barra[0]->text()), QKeySequence(Qt::ALT | Qt::Key_O));
     EXPECT_EQ(QKeySequence::mnemonic(barra[1]->text()), QKeySequence(Qt::ALT | Qt::Key_Y));

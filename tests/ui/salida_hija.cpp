@@ -13,6 +13,7 @@
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 
+#include "comun/datos_privados.h"
 #include "core/estado.h"
 
 #include <QAbstractButton>
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     const char* modo = argv[1];
+    const poquer::prueba::DatosPrivados datos;
     QApplication aplicacion(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     auto programa = poquer::Arrancar();

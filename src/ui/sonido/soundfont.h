@@ -7,6 +7,8 @@
 // tracks use a handful of instruments, so the synth is given a SoundFont made
 // on the fly: the real file's samples, seen through, and a preset table
 // holding only the presets asked for.
+#include "midi.h"
+
 #include <array>
 #include <cstdint>
 #include <iosfwd>
@@ -22,18 +24,6 @@ typedef struct _fluid_sfloader_t fluid_sfloader_t;
 typedef struct _fluid_hashtable_t fluid_settings_t;
 
 namespace poquer {
-
-// The instruments a Standard MIDI File selects: program numbers 0..127 on the
-// ordinary channels and on the drum channel (channel 10, numbered 9 here).
-// A channel that plays before any program change uses program 0.
-struct ProgramasMidi {
-    std::set<int> melodicos;
-    std::set<int> percusion;
-    // False when the file could not be read to its end: take every preset.
-    bool completo = true;
-};
-
-ProgramasMidi LeerProgramasMidi(std::span<const unsigned char> datos);
 
 // One preset of the font: bank and program as the synth looks them up.
 struct PresetSf2 {

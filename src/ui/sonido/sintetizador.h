@@ -2,7 +2,9 @@
 #pragma once
 // The music: one FluidSynth synth for the whole program, given only the part
 // of the SoundFont that the tracks use (soundfont.h), and the MIDI tracks
-// open on it, which the mixer's hook pulls into the mix.
+// open on it, which the mixer's hook pulls into the mix. The layer above the
+// device: it hands the device its mix function (MezclarMusica) when the
+// synth is made.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,5 +58,11 @@ bool MezclarMusica(std::uint8_t* flujo, int bytes);
 
 // Deletes the synth and its SoundFont; every track must have been closed.
 void CerrarSintetizador();
+
+// The SoundFonts tried in turn for MIDI, the first that exists is used
+// (Debian's TimGM6mb and its default-GM links when the list is empty, as it
+// is unless told otherwise). Read when the synthesizer starts: at the first
+// MIDI file after the device opens.
+void FijarSoundFonts(std::vector<std::string> rutas);
 
 } // namespace poquer

@@ -2,8 +2,10 @@
 #include "reproductor.h"
 
 #include "dispositivo.h"
-#include "ficheros.h"
+#include "ui/ficheros.h"
+#include "midi.h"
 #include "sintetizador.h"
+#include "wav.h"
 
 #include <SDL_mixer.h>
 
@@ -29,40 +31,11 @@ bool EsMidi(const std::string& nombre)
     return extension == ".mid" || extension == ".midi";
 }
 
-// Opens a media file for reading. A folder or a named pipe bearing a media
-// file's name is refused first: the one opens and reads as an endless file,
-// the other blocks the program for good. A missing file is left to SDL, whose
-// text names the cause.
-SDL_RWops* AbrirParaLeer(const std::string& ruta)
-{
-    std::error_code error;
-    const std::filesystem::file_status estado = std::filesystem::status(ruta, error);
-    if (!error && std::filesystem::exists(estado) && !std::filesystem::is_regular_file(estado))
-        Fallar("\"" + ruta + "\" no es un fichero");
-    SDL_RWops* rw = SDL_RWFromFile(ruta.c_str(), "rb");
-    if (rw == nullptr)
-        Fallar(SDL_GetError());
-    return rw;
-}
-
-std::vector<unsigned char> LeerFicheroEntero(const std::string& ruta)
-{
-    SDL_RWops* rw = AbrirParaLeer(ruta);
-    std::vector<unsigned char> datos;
-    const Sint64 tamano = SDL_RWsize(rw);
-    if (tamano > 0)
-        datos.resize(static_cast<std::size_t>(tamano));
-    std::size_t leidos = 0;
-    while (leidos < datos.size()) {
-        const std::size_t n = SDL_RWread(rw, datos.data() + leidos, 1, datos.size() - leidos);
-        if (n == 0)
-            break;
-        leidos += n;
-    }
-    SDL_RWclose(rw);
-    datos.resize(leidos);
-    return datos;
-}
+// The largest media files read. The game's own are under 100 KiB; these
+// leave room for any sound effect or tune a player might put in their place,
+// and keep what a stray file can take well within a modest machine.
+constexpr std::uint64_t kLimiteWav = 8u << 20;
+constexpr std::uint64_t kLimiteMidi = 1u << 20;
 
 struct BorrarChunk {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -149,10 +122,18 @@ void MediaPlayer::Open()
     AbrirAudio();
     const std::string ruta = RutaDatos(impl_->nombre);
     if (EsMidi(impl_->nombre)) {
-        impl_->pista = std::make_unique<PistaMidi>(ruta, LeerFicheroEntero(ruta));
+        std::vector<unsigned char> datos = LeerFichero(ruta, kLimiteMidi);
+        ComprobarDensidadMidi(datos, ruta);
+        impl_->pista = std::make_unique<PistaMidi>(ruta, std::move(datos));
         return;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(AbrirParaLeer(ruta), 1);
+    // Whatever the name, SDL_mixer is given only RIFF/WAVE sound, from memory.
+    std::vector<unsigned char> datos = LeerFichero(ruta, kLimiteWav);
+    ComprobarWav(datos, ruta);
+    SDL_RWops* memoria = SDL_RWFromConstMem(datos.data(), static_cast<int>(datos.size()));
+    if (memoria == nullptr)
+        Fallar(SDL_GetError());
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(memoria, 1);
     if (chunk == nullptr)
         Fallar(SDL_GetError());
     impl_->chunk.reset(chunk);

@@ -3,11 +3,14 @@
 // A media player over SDL2_mixer (WAV) and FluidSynth (MIDI): opens one file
 // by name, closing the one it had open, plays it in the background, stops,
 // and tells the length and position of the file in one unit. Every failure
-// throws std::runtime_error carrying the library's own text.
+// throws std::runtime_error carrying the library's own text, or the
+// program's own when it refuses a file before a library sees it.
+//
+// The top of the sound layers, the only one the windows use: below it the
+// synth (sintetizador.h), and below that the device (dispositivo.h).
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace poquer {
 
@@ -16,17 +19,6 @@ namespace poquer {
 void AbrirAudio();
 // Closes the device and everything open on it; at the end of the program.
 void CerrarAudio();
-// The SoundFonts tried in turn for MIDI, the first that exists is used
-// (Debian's TimGM6mb and its default-GM links when the list is empty, as it
-// is unless told otherwise). Read when the synthesizer starts: at the first
-// MIDI file after AbrirAudio.
-void FijarSoundFonts(std::vector<std::string> rutas);
-
-// For tests: called on the audio thread, with the device locked, each time
-// the mixer has found nothing left to play and is about to put the device to
-// sleep. Null for none.
-void FijarEsperaAntesDeDormir(void (*espera)());
-
 class MediaPlayer {
 public:
     MediaPlayer();

@@ -2,7 +2,6 @@
 #include "sintetizador.h"
 
 #include "dispositivo.h"
-#include "reproductor.h"
 #include "soundfont.h"
 
 #include <fluidsynth.h>
@@ -179,6 +178,7 @@ void PrepararSynth()
     e.synth = std::move(synth);
     e.soundFont = std::move(recortable);
     e.fuenteEntera = entera;
+    FijarMezclaMusica(MezclarMusica);
 }
 
 // Loads the presets a track needs that are not loaded yet, as one more small
@@ -266,7 +266,9 @@ std::int64_t SondearMidi(const std::string& ruta, const std::vector<unsigned cha
 {
     EstadoSynth& e = Estado();
     CapturaLog log;
-    const bool cabecera = fluid_is_midifile(ruta.c_str()) != 0;
+    // Judged on the bytes already read: the file is never opened again by
+    // name, so nothing can be put in its place meanwhile.
+    const bool cabecera = datos.size() >= 4 && std::memcmp(datos.data(), "MThd", 4) == 0;
 
     // With no other track on it, the synth that plays reads the file: its
     // events are ignored, so nothing sounds, and the reset after it has
