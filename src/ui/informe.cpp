@@ -55,8 +55,7 @@ void Caja(const QString& texto, QMessageBox::Icon icono)
     // Ctrl+C copies what the box says, as boxes do on other desktops, so a
     // player can pass an error on word for word.
     QShortcut copiar(QKeySequence::Copy, &caja);
-    QObject::connect(&copiar, &QShortcut::activated, &caja,
-                     [&caja] { QGuiApplication::clipboard()->setText(caja.text()); });
+    Conectar(&copiar, &QShortcut::activated, &caja, [&caja] { QGuiApplication::clipboard()->setText(caja.text()); });
     caja.exec();
 }
 

@@ -137,7 +137,7 @@ VentanaRecords::VentanaRecords(QWidget* padre) : QDialog(padre)
     borrar_->setAutoDefault(false);
     QPushButton* cerrar = botones->addButton(QStringLiteral("&Cerrar"), QDialogButtonBox::RejectRole);
     cerrar->setObjectName(QStringLiteral("Cerrar"));
-    connect(borrar_, &QPushButton::clicked, this, [this] { Atender([this] { Borrar(); }); });
+    Conectar(borrar_, &QPushButton::clicked, this, [this] { Borrar(); });
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* disposicion = new QVBoxLayout(this);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What a player who mixes the mouse and the keyboard, and one who listens,
-// meet on the table: a click leaves the keyboard where it was, an
-// announcement's text event carries the words that replace the last ones,
-// and an error in a handler Qt calls ends in the error report.
+// meet on the table: a click leaves the keyboard where it was, each
+// announcement's text event carries its own words, and an error in a
+// handler Qt calls ends in the error report.
 #include "ayudantes.h"
 
 #include "ui/accesible.h"
@@ -46,22 +46,26 @@ TEST_F(Dados, UnClicNoSeLlevaElTeclado)
     EXPECT_TRUE(jugadores[1].dados[2].marcado) << "die 2 of the player to move, clicked on seat 2";
 }
 
-// The events the table sends, as a screen reader's bridge receives them.
+// The events the announcers send, as a screen reader's bridge receives them:
+// the words each text event carries, and the name of the object it is on.
 std::vector<std::pair<QString, QString>> textosCambiados;
-QObject* vigilado = nullptr;
 
 void Anotar(QAccessibleEvent* evento)
 {
-    if (evento->type() == QAccessible::TextUpdated && evento->object() == vigilado) {
-        const auto* cambio = static_cast<QAccessibleTextUpdateEvent*>(evento);
-        textosCambiados.emplace_back(cambio->textRemoved(), cambio->textInserted());
-    }
+    auto* voz = qobject_cast<Anunciador*>(evento->object());
+    if (!voz)
+        return;
+    if (evento->type() == QAccessible::TextInserted)
+        textosCambiados.emplace_back(static_cast<QAccessibleTextInsertEvent*>(evento)->textInserted(),
+                                     voz->accessibleName());
+    else if (evento->type() == QAccessible::TextUpdated)
+        textosCambiados.emplace_back(static_cast<QAccessibleTextUpdateEvent*>(evento)->textInserted(),
+                                     voz->accessibleName());
 }
 
 TEST_F(Dados, CadaAnuncioLlevaSuTextoEnElEvento)
 {
     textosCambiados.clear();
-    vigilado = Form1().Anuncios();
     // As a screen reader's bridge does when it starts: the offscreen platform
     // has none, and the table sends no events to an inactive one.
     QPlatformAccessibility* plataforma = QGuiApplicationPrivate::platformIntegration()->accessibility();
@@ -74,11 +78,10 @@ TEST_F(Dados, CadaAnuncioLlevaSuTextoEnElEvento)
     Form1().Anunciar("Ana: As, As, Rey, Dama, Negro");
     QAccessible::installUpdateHandler(anterior);
     plataforma->setActive(false);
-    vigilado = nullptr;
 
     const std::vector<std::pair<QString, QString>> esperados = {
-        {"", "Turno de Ana"},
-        {"Turno de Ana", "Ana: As, As, Rey, Dama, Negro"},
+        {"Turno de Ana", "Turno de Ana"},
+        {"Ana: As, As, Rey, Dama, Negro", "Ana: As, As, Rey, Dama, Negro"},
         {"Ana: As, As, Rey, Dama, Negro", "Ana: As, As, Rey, Dama, Negro"},
     };
     EXPECT_EQ(textosCambiados, esperados);
