@@ -30,21 +30,6 @@ fallo() {
     exit 1
 }
 
-# As in the test: waits for Orca to say $1 after what was last waited for.
-visto=0
-esperar() {
-    local patron=$1 limite=$((${2:-60} * 10)) linea
-    for _ in $(seq "$limite"); do
-        linea=$(tail -n +"$((visto + 1))" "$dichos" | palabras | grep -nE -m1 -- "$patron" | cut -d: -f1)
-        if [ -n "$linea" ]; then
-            visto=$((visto + linea))
-            return 0
-        fi
-        sleep 0.05
-    done
-    fallo "Orca no dijo «$patron»"
-}
-
 tiempos=$(mktemp)
 # Presses the key $1 and times it to the first utterance that follows;
 # waits until speech has been quiet for a moment first, so that one key's
@@ -64,7 +49,8 @@ medir() {
     dicho=$(sed -n "$((antes + 1))p" "$dichos")
     awk -v a="$inicio" -v b="${dicho%% *}" -v t="$1" -v d="${dicho#* }" \
         'BEGIN {printf "%-6s %6.3f s  %s\n", t, b - a, d; printf "%.3f\n", b - a >"/dev/stderr"}' 2>>"$tiempos"
-    visto=$(wc -l <"$dichos")
+    # What follows that first utterance is still to be waited for.
+    visto=$(head -n "$((antes + 1))" "$dichos" | palabras | wc -l)
 }
 
 arrancar_escritorio || exit 1
@@ -72,67 +58,54 @@ preparar_juego "$fuentes" || exit 1
 cd "$trabajo/juego" || exit 1
 SDL_AUDIODRIVER=dummy "$programa" >"$trabajo/juego.log" 2>&1 &
 pid_juego=$!
+tecla() {
+    xdotool key --clearmodifiers "$@"
+}
 esperar 'POQUER DE DADOS' 60
 
-# Dice poker: the person's turns, until the hand's result.
-xdotool key ctrl+j
-turno=0
-while [ "$turno" -lt 2 ]; do
-    esperar 'Turno de Sin Nombre|Juego para|Hay Empate' 120
-    sed -n "${visto}p" "$dichos" | grep -q 'Turno de Sin Nombre' || break
-    # The initial throw is no turn: the keyboard lands on die 1 only in a
-    # discard round.
-    esperar 'Sin Nombre, dado 1|Turno de Jugador 2' 60
-    sed -n "${visto}p" "$dichos" | grep -q 'dado 1' || continue
-    turno=$((turno + 1))
-    for tecla in Right Right Right Left Left space space Down Up; do medir "$tecla"; done
-    # Die 5 and on to "Me Planto", then "Descarte", which throws nothing
-    # marked: the refusal's box, closed by Return.
-    for tecla in Right Right Tab Tab; do medir "$tecla"; done
-    if [ "$turno" -eq 1 ]; then
-        xdotool key space
-        esperar 'No hay dados seleccionados' 30
-        sleep 1
-        medir Return
-        # Back to die 1 and mark it, then throw it.
-        for tecla in shift+Tab shift+Tab space; do medir "$tecla"; done
-        for _ in 1 2 3 4 5 6; do xdotool key Tab; sleep 0.2; done
-        xdotool key space
-    else
-        xdotool key shift+Tab
-        sleep 0.5
-        xdotool key space
-    fi
-done
-esperar 'Juego para|Hay Empate' 120
-sleep 1
-medir Return
-xdotool key alt+o
-sleep 1
-xdotool key a
-esperar 'CANCELADO' 30
-sleep 1
-xdotool key Return
+# "Cancelar Juego Actual", each key timed: F10, its letter, Return on the box.
+cancelar() {
+    medir F10
+    medir a
+    esperar 'CANCELADO' 60
+    medir Return
+}
 
-# La Ronda: the person's turn of the first round.
+# Dice poker: the person's turns until the hand's result. Each turn: the
+# arrows round the dice, Space on a die, Tab on to the buttons; the first
+# turn throws the die it marked, the second stands.
+xdotool key ctrl+j
+ronda=1
+while :; do
+    jugar_hasta "Descarte $ronda|Juego para|Hay Empate"
+    dicho_visto 'Juego para|Hay Empate' && break
+    jugar_hasta 'Turno de Sin Nombre'
+    jugar_hasta 'Sin Nombre, dado 1'
+    if [ "$ronda" -eq 1 ]; then
+        for tecla in Right Right Right Left Left space space space Tab Tab Tab Tab Tab; do medir "$tecla"; done
+    else
+        for tecla in Right Right Right Left Left space space Tab Tab Tab Tab; do medir "$tecla"; done
+    fi
+    xdotool key space
+    ronda=$((ronda + 1))
+done
+esperar 'OK.*button' 60
+medir Return
+cancelar
+
+# La Ronda, chosen in the configuration window: the person's turn of the
+# first round, the arrows over the values, one chosen, Tab to "Descarte".
 sleep 2
 xdotool key ctrl+c
-esperar 'Configuración' 30
+esperar 'Configuraci' 30
 for _ in 1 2 3; do xdotool key Tab; sleep 0.3; done
 xdotool key Right
-esperar 'La Ronda' 30
-xdotool key Escape
-sleep 1
+esperar '^La Ronda$' 30
+medir Escape
 xdotool key ctrl+j
-esperar 'Turno de Sin Nombre' 60
-esperar '^As' 60
-for tecla in Down Down Down Up Up Up space Tab shift+Tab Down Up; do medir "$tecla"; done
-xdotool key alt+o
-sleep 1
-xdotool key a
-esperar 'CANCELADO' 60
-sleep 1
-xdotool key Return
+jugar_hasta '^As( |$)'
+for tecla in Down Down Down Up Up Up space Tab shift+Tab; do medir "$tecla"; done
+cancelar
 sleep 1
 xdotool key alt+x
 esperar_fin_juego 100

@@ -71,6 +71,11 @@ void PonerVentanaPrincipal(QWidget* ventana)
     ventanaPrincipal = ventana;
 }
 
+QWidget* VentanaPrincipal()
+{
+    return ventanaPrincipal.data();
+}
+
 void MostrarMensaje(const QString& texto)
 {
     Caja(texto, QMessageBox::NoIcon);

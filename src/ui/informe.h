@@ -37,6 +37,7 @@ QString NombrePrograma();
 // The window that message boxes belong to when no window of the program is
 // active (the main window).
 void PonerVentanaPrincipal(QWidget* ventana);
+QWidget* VentanaPrincipal();
 
 // A modal box with the text as typed (never rich text), no icon and one OK
 // button; returns once the user has closed it.
@@ -55,7 +56,9 @@ template <typename Emisor, typename Senal, typename Manejador>
 QMetaObject::Connection Conectar(const Emisor* emisor, Senal senal, const QObject* contexto, Manejador manejador)
 {
     return QObject::connect(emisor, senal, contexto, [manejador = std::move(manejador)](auto... argumentos) {
-        Atender([&] {
+        // By value: during a pause the guard keeps the call for after it,
+        // when this frame and the signal's arguments are gone.
+        Atender([manejador, argumentos...] {
             if constexpr (std::is_invocable_v<const Manejador&, decltype(argumentos)...>)
                 manejador(argumentos...);
             else

@@ -55,18 +55,26 @@ void MesaQt::MostrarImagen(int imagen, int dibujo)
 void MesaQt::Bombear()
 {
     // The keys dispatched now must find the dice of the player to move.
-    if (form1_)
+    if (form1_) {
         form1_->SeguirTurno();
+        form1_->SoltarAnuncios();
+    }
     QCoreApplication::processEvents();
 }
 
 void MesaQt::Pausa(int ms)
 {
+    // What was said before the pause is heard during it.
+    if (form1_)
+        form1_->SoltarAnuncios();
     Pausar(std::min(ms, pausaMaxima_));
 }
 
 void MesaQt::Mensaje(const std::string& texto)
 {
+    // Heard before the box, as it was seen before it.
+    if (form1_)
+        form1_->SoltarAnuncios();
     MostrarMensaje(QString::fromStdString(texto));
 }
 

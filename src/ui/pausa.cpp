@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
 #include <stdexcept>
@@ -30,7 +31,7 @@ struct Retenido {
 int pausaEnCurso = 0;
 std::vector<Retenido>* retenidos = nullptr; // those of the pause under way
 
-// Watches every event of the program's thread during a pause.
+// Ends the pause, and watches every event of the program's thread meanwhile.
 //  - A tick of a QTimer (the music's Timer1, a timer of a window) waits, and
 //    a timer that ticks several times in one pause ticks once after it, as
 //    after a sleep.
@@ -43,15 +44,26 @@ std::vector<Retenido>* retenidos = nullptr; // those of the pause under way
 // and the accessibility bus's calls go through.
 class Retencion : public QObject {
 public:
-    explicit Retencion(const QObject* reloj) : reloj_(reloj) { QCoreApplication::instance()->installEventFilter(this); }
+    Retencion(QEventLoop& bucle, int ms) : bucle_(bucle), reloj_(startTimer(ms, Qt::PreciseTimer))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~Retencion() override { QCoreApplication::instance()->removeEventFilter(this); }
 
 protected:
+    void timerEvent(QTimerEvent* evento) override
+    {
+        if (evento->timerId() == reloj_) {
+            killTimer(reloj_);
+            bucle_.quit();
+        }
+    }
+
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         switch (evento->type()) {
         case QEvent::Timer: {
-            if (objeto == reloj_ || !qobject_cast<QTimer*>(objeto))
+            if (!qobject_cast<QTimer*>(objeto))
                 return false;
             const int id = static_cast<QTimerEvent*>(evento)->timerId();
             for (const Retenido& r : *retenidos)
@@ -72,7 +84,8 @@ protected:
     }
 
 private:
-    const QObject* reloj_;
+    QEventLoop& bucle_;
+    int reloj_;
 };
 
 // Hands what a pause held back to the event queue, in order: the next
@@ -80,9 +93,13 @@ private:
 // a pause that comes first, which holds it again).
 void Devolver(std::vector<Retenido>& lista)
 {
+    // A handler holds on to the windows it was made for: it goes with them
+    // if they go before it runs (a test that ends right after a pause).
+    const QObject* ventana = VentanaPrincipal();
+    const QObject* contexto = ventana ? ventana : QCoreApplication::instance();
     for (Retenido& r : lista) {
         if (r.manejador) {
-            Diferir(QCoreApplication::instance(), std::move(r.manejador));
+            Diferir(contexto, std::move(r.manejador));
         } else if (r.destino) {
             QEvent* evento = r.tecla ? r.tecla.release() : new QTimerEvent(r.temporizador);
             QCoreApplication::postEvent(r.destino, evento);
@@ -100,16 +117,11 @@ void Pausar(int ms)
     std::vector<Retenido> lista;
     {
         QEventLoop bucle;
-        QTimer reloj;
-        reloj.setSingleShot(true);
-        reloj.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&reloj, &QTimer::timeout, &bucle, &QEventLoop::quit);
-        const Retencion retencion(&reloj);
+        const Retencion retencion(bucle, ms);
         std::vector<Retenido>* const anteriores = retenidos;
         const int anterior = pausaEnCurso;
         retenidos = &lista;
         pausaEnCurso = ms;
-        reloj.start(ms);
         bucle.exec(QEventLoop::ExcludeUserInputEvents);
         pausaEnCurso = anterior;
         retenidos = anteriores;

@@ -383,6 +383,8 @@ void TForm1::Jugar()
         ~Rehabilitar()
         {
             form1->jugar1_->setEnabled(true);
+            // The end of the match is said with no pump after it.
+            form1->SoltarAnuncios();
             // The whole table takes the keyboard again.
             form1->SeguirTurno();
         }
@@ -523,6 +525,12 @@ void TForm1::EnfocarControl(QWidget* control)
     if (teclado_ && isActiveWindow())
         // The style shows its own focus cues once the keyboard is in use.
         setAttribute(Qt::WA_KeyboardFocusChange);
+    if (control->hasFocus()) {
+        // Already there (the die the last throw left it on): no focus moves,
+        // so a screen reader would say nothing of where the turn waits.
+        if (QAccessibleInterface* accesible = QAccessible::queryAccessibleInterface(control))
+            Anunciar(accesible->text(QAccessible::Name));
+    }
     control->setFocus(Qt::OtherFocusReason);
     // A player who started the match from the configuration window, or went
     // back to it, hears the way to the turn that waits: Escape closes it and
@@ -549,8 +557,33 @@ void TForm1::ActualizarMarcoFoco()
 
 void TForm1::Anunciar(const QString& texto)
 {
+    // What the game announces in one go, with nothing dispatched between
+    // (a hand's result: the pot, every purse, the new hand, its stakes), is
+    // said as one notification, its parts joined by "; ". Each notification
+    // costs a screen reader three events, and Orca, reading them from a
+    // queue, drops the announcements once fifty wait: as separate
+    // notifications, the burst that follows a hand's result made it drop
+    // the pot and the purses (seen in Orca's log, on this machine).
+    if (!pendiente_.isEmpty())
+        pendiente_ += QStringLiteral("; ");
+    pendiente_ += texto;
+    if (!soltarPedido_) {
+        soltarPedido_ = true;
+        // Said at the next dispatch when nothing of the port's says it first.
+        // Not through Diferir: the guard would hold it for the end of a pause,
+        // and the words must go out at the next dispatch, pauses included.
+        QTimer::singleShot(0, this, [this] { SoltarAnuncios(); }); // sin Atender: anuncios
+    }
+}
+
+void TForm1::SoltarAnuncios()
+{
+    soltarPedido_ = false;
+    if (pendiente_.isEmpty())
+        return;
     ultimaVoz_ = (ultimaVoz_ + 1) % voces_.size();
-    voces_[ultimaVoz_]->Anunciar(texto);
+    voces_[ultimaVoz_]->Anunciar(pendiente_);
+    pendiente_.clear();
 }
 
 bool TForm1::EsAtajoDelMenu(QKeyCombination tecla)

@@ -81,8 +81,15 @@ public:
     void EnfocarControl(QWidget* control);
     // What a screen reader says of the table's events.
     void Anunciar(const QString& texto);
-    // The voice that made the last announcement.
-    Anunciador* Anuncios() const { return voces_[ultimaVoz_]; }
+    // Says at once what was announced since the last time, as one
+    // notification. The port calls it before every pump, pause and box.
+    void SoltarAnuncios();
+    // The voice that made the last announcement, once all have been said.
+    Anunciador* Anuncios()
+    {
+        SoltarAnuncios();
+        return voces_[ultimaVoz_];
+    }
     MarcoFoco* Marco() const { return marco_; }
 
     // The menu's keys: Ctrl+J, Ctrl+C, Alt+X, F1.
@@ -132,6 +139,8 @@ private:
     // words until a dozen more have been made.
     std::array<Anunciador*, 16> voces_{};
     std::size_t ultimaVoz_ = 0;
+    QString pendiente_;
+    bool soltarPedido_ = false;
     // The last input to this window was a key: the focus frame shows only
     // then, so a player who uses the mouse sees the table as it always was.
     bool teclado_ = false;

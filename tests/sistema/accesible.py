@@ -55,7 +55,10 @@ def al_evento(evento):
     try:
         if evento.type.startswith("object:text-changed:insert"):
             if evento.source.get_role() == Atspi.Role.NOTIFICATION:
-                oido.append(("anuncio", str(evento.any_data)))
+                # What the game announced in one go comes as one, joined
+                # by "; ".
+                for parte in str(evento.any_data).split("; "):
+                    oido.append(("anuncio", parte))
         elif evento.type.startswith("object:state-changed:showing") and evento.detail1:
             if evento.source.get_role() == Atspi.Role.ALERT:
                 oir_alerta(evento.source)

@@ -31,7 +31,7 @@ mkdir -p "$salida"
 fallo() {
     echo "FALLO: $*" >&2
     echo "--- lo que dijo Orca, desde lo último oído:" >&2
-    tail -n +"$((visto + 1))" "$dichos" | palabras | head -n 60 >&2
+    palabras <"$dichos" | tail -n +"$((visto + 1))" | head -n 60 >&2
     guardar
     exit 1
 }
@@ -42,27 +42,16 @@ guardar() {
     command -v import >/dev/null && import -display "$DISPLAY" -window root "$salida/orca.png" 2>/dev/null
 }
 
-# Waits up to $2 seconds (60 when unset) for Orca to say something matching
-# the extended regular expression $1 after what was last waited for; the
-# transcript is read in order, so a sequence of waits checks the order too.
-visto=0
-esperar() {
-    local patron=$1 limite=$((${2:-60} * 10)) linea
-    for _ in $(seq "$limite"); do
-        linea=$(tail -n +"$((visto + 1))" "$dichos" | palabras | grep -nE -m1 -- "$patron" | cut -d: -f1)
-        if [ -n "$linea" ]; then
-            visto=$((visto + linea))
-            return 0
-        fi
-        kill -0 "$pid_juego" 2>/dev/null || fallo "el juego terminó esperando «$patron»"
-        sleep 0.1
-    done
-    fallo "Orca no dijo «$patron»"
-}
-
-# True when what was last waited for matches $1.
-dicho_visto() {
-    palabras <"$dichos" | sed -n "${visto}p" | grep -qE -- "$1"
+# "Cancelar Juego Actual" from the menu: F10 opens it, its letter chooses
+# the item once Orca has read the menu; the box that follows is read and
+# closed by Return.
+cancelar() {
+    tecla F10
+    esperar '^Opciones'
+    tecla a
+    esperar 'Se ha CANCELADO la Partida en Curso'
+    esperar 'OK.*button'
+    tecla Return
 }
 
 tecla() {
@@ -134,13 +123,10 @@ esperar 'se lleva el bote: [0-9]+|El bote se queda en la mesa: [0-9]+'
 esperar 'Dinero de Sin Nombre: \$[0-9]+'
 esperar 'Dinero de Jugador 2: \$[0-9]+'
 esperar 'Nueva mano'
-# "Cancelar Juego Actual" from the menu, by its letter.
-tecla alt+o
-sleep 1
-tecla a
-esperar 'Se ha CANCELADO la Partida en Curso'
-esperar 'OK.*button'
-tecla Return
+# The next hand's turn, a computer's stand read and closed on the way; then
+# the match is cancelled from the menu.
+jugar_hasta 'Sin Nombre, dado 1'
+cancelar
 
 # --- One round of La Ronda, chosen in the configuration window and started
 # from there.
@@ -150,9 +136,9 @@ esperar 'Configuración'
 # "Sonido", "Cerrar", the bet, then the game type: the arrow takes it to
 # "La Ronda".
 for _ in 1 2 3; do tecla Tab; sleep 0.3; done
-esperar 'Poker de Dados.*radio'
+esperar '^Poker de Dados$'
 tecla Right
-esperar 'La Ronda.*radio'
+esperar '^La Ronda$'
 # Ctrl+J from here: the match is said to start, and the turn, when it
 # comes, is said to wait on the table, one Escape away.
 tecla ctrl+j
@@ -163,7 +149,7 @@ esperar '^Sin Nombre: '
 esperar 'Escape cierra la configuración'
 tecla Escape
 # The keyboard is on the first value, in the table's window.
-esperar 'As.*radio button'
+esperar '^As( |$)'
 tecla space
 sleep 0.5
 tecla Tab
@@ -180,12 +166,9 @@ esperar '^Jugador 2: '
 esperar '^Jugador 2: '
 esperar 'Jugador 2, (As|K|Q|J|Rojo|Negro): [0-9]+ puntos\. TOTAL: [0-9]+'
 esperar 'Ronda 2'
-tecla alt+o
-sleep 1
-tecla a
-esperar 'Se ha CANCELADO la Partida en Curso'
-esperar 'OK.*button'
-tecla Return
+esperar 'Turno de Sin Nombre'
+jugar_hasta 'radio button|^(K|Q|J|Rojo|Negro)( |$)'
+cancelar
 sleep 2
 tecla alt+x
 esperar_fin_juego 200 || fallo "Alt+X no cierra el juego"

@@ -141,11 +141,53 @@ EOF
     esperar_dicho "" 600 || { echo "Orca no habla" >&2; tail -n 30 "$trabajo/orca.out" >&2; return 1; }
 }
 
-# The words of each line of $dichos as the game wrote them: without the
-# time, the role Orca names before an announcement ("notification") and the
-# full stop it puts after.
+# The words of $dichos as the game wrote them, one announcement a line:
+# without the time; an utterance that speech-dispatcher cut at a full stop
+# (each piece a line of its own, the next starting with a blank) joined
+# again; without the role Orca names before a notification and the full stop
+# it puts after; and what the game said in one go ("; ") split.
 palabras() {
-    cut -d' ' -f2- | sed -e 's/^notification //' -e 's/\.$//'
+    awk '{
+        t = substr($0, index($0, " ") + 1)
+        if (NR > 1 && substr(t, 1, 1) == " ") { linea = linea t; next }
+        if (NR > 1) print linea
+        linea = t
+    } END { if (NR) print linea }' | sed -e 's/^notification //' -e 's/\.$//' -e 's/; /\n/g'
+}
+
+# Waits up to $2 seconds (60 when unset) for Orca to say something matching
+# the extended regular expression $1 after what was last waited for ($visto,
+# a line of `palabras`); the transcript is read in order, so a sequence of
+# waits checks the order too. Calls the script's `fallo` when the time is up
+# or the game has ended.
+visto=0
+esperar() {
+    local patron=$1 limite=$((${2:-60} * 10)) linea
+    for _ in $(seq "$limite"); do
+        linea=$(palabras <"$dichos" | tail -n +"$((visto + 1))" | grep -nE -m1 -- "$patron" | cut -d: -f1)
+        if [ -n "$linea" ]; then
+            visto=$((visto + linea))
+            return 0
+        fi
+        [ -z "$pid_juego" ] || kill -0 "$pid_juego" 2>/dev/null || fallo "el juego terminó esperando «$patron»"
+        sleep 0.1
+    done
+    fallo "Orca no dijo «$patron»"
+}
+
+# True when what was last waited for matches $1.
+dicho_visto() {
+    palabras <"$dichos" | sed -n "${visto}p" | grep -qE -- "$1"
+}
+
+# Waits for Orca to say $1, closing on the way every box it reads (a
+# computer's stand) with Return (the script's `tecla`).
+jugar_hasta() {
+    while :; do
+        esperar "$1|OK.*button" "${2:-60}"
+        dicho_visto "$1" && return 0
+        tecla Return
+    done
 }
 
 # True once $dichos holds at least $3 (1 when unset) utterances matching the

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What a player who mixes the mouse and the keyboard, and one who listens,
-// meet on the table: a click leaves the keyboard where it was, each
-// announcement's text event carries its own words, and an error in a
-// handler Qt calls ends in the error report.
+// meet on the table: a click leaves the keyboard where it was, an
+// announcement's text event carries the words that replace the last ones,
+// and an error in a handler Qt calls ends in the error report.
 #include "ayudantes.h"
 
 #include "ui/accesible.h"
@@ -46,21 +46,14 @@ TEST_F(Dados, UnClicNoSeLlevaElTeclado)
     EXPECT_TRUE(jugadores[1].dados[2].marcado) << "die 2 of the player to move, clicked on seat 2";
 }
 
-// The events the announcers send, as a screen reader's bridge receives them:
-// the words each text event carries, and the name of the object it is on.
-std::vector<std::pair<QString, QString>> textosCambiados;
+// The text events the table's voices send, as a screen reader's bridge
+// receives them: the voice and the words.
+std::vector<std::pair<QObject*, QString>> textosCambiados;
 
 void Anotar(QAccessibleEvent* evento)
 {
-    auto* voz = qobject_cast<Anunciador*>(evento->object());
-    if (!voz)
-        return;
-    if (evento->type() == QAccessible::TextInserted)
-        textosCambiados.emplace_back(static_cast<QAccessibleTextInsertEvent*>(evento)->textInserted(),
-                                     voz->accessibleName());
-    else if (evento->type() == QAccessible::TextUpdated)
-        textosCambiados.emplace_back(static_cast<QAccessibleTextUpdateEvent*>(evento)->textInserted(),
-                                     voz->accessibleName());
+    if (evento->type() == QAccessible::TextInserted && qobject_cast<Anunciador*>(evento->object()))
+        textosCambiados.emplace_back(evento->object(), static_cast<QAccessibleTextInsertEvent*>(evento)->textInserted());
 }
 
 TEST_F(Dados, CadaAnuncioLlevaSuTextoEnElEvento)
@@ -72,19 +65,35 @@ TEST_F(Dados, CadaAnuncioLlevaSuTextoEnElEvento)
     ASSERT_NE(plataforma, nullptr);
     plataforma->setActive(true);
     const QAccessible::UpdateHandler anterior = QAccessible::installUpdateHandler(Anotar);
+    // Each said before the next is made, as a pump or a pause says them.
+    for (const char* texto : {"Turno de Ana", "Ana: As, As, Rey, Dama, Negro", "Ana: As, As, Rey, Dama, Negro"}) {
+        Form1().Anunciar(texto);
+        Form1().SoltarAnuncios();
+    }
+    // Made in one go, heard as one.
+    Form1().Anunciar("Descarte 1");
     Form1().Anunciar("Turno de Ana");
-    Form1().Anunciar("Ana: As, As, Rey, Dama, Negro");
-    // The same words twice are heard twice.
-    Form1().Anunciar("Ana: As, As, Rey, Dama, Negro");
+    QTRY_VERIFY(textosCambiados.size() >= 4u);
     QAccessible::installUpdateHandler(anterior);
     plataforma->setActive(false);
 
-    const std::vector<std::pair<QString, QString>> esperados = {
-        {"Turno de Ana", "Turno de Ana"},
-        {"Ana: As, As, Rey, Dama, Negro", "Ana: As, As, Rey, Dama, Negro"},
-        {"Ana: As, As, Rey, Dama, Negro", "Ana: As, As, Rey, Dama, Negro"},
+    const std::vector<QString> esperados = {
+        "Turno de Ana",
+        "Ana: As, As, Rey, Dama, Negro",
+        // The same words twice are heard twice.
+        "Ana: As, As, Rey, Dama, Negro",
+        "Descarte 1; Turno de Ana",
     };
-    EXPECT_EQ(textosCambiados, esperados);
+    ASSERT_EQ(textosCambiados.size(), esperados.size());
+    for (std::size_t i = 0; i < esperados.size(); ++i) {
+        EXPECT_EQ(textosCambiados[i].second, esperados[i]) << i;
+        // Each through a voice of its own: a reader that asks for the name
+        // after the next announcement still finds its own words there.
+        if (i > 0) {
+            EXPECT_NE(textosCambiados[i].first, textosCambiados[i - 1].first) << i;
+        }
+        EXPECT_EQ(static_cast<Anunciador*>(textosCambiados[i].first)->accessibleName(), esperados[i]) << i;
+    }
 }
 
 // A handler connected through Conectar or Diferir that throws: the error

@@ -156,7 +156,11 @@ protected:
 TEST_F(Pausas, QtContestaYElProgramaEsperaAlSiguienteBombeo)
 {
     TForm1& f = Form1();
+    // Player 1's turn waits for them: their keys reach their dice.
     JugadorActual = 1;
+    // As while the person's turn waits: the key and the screen reader's
+    // action act on the dice.
+    TurnoPersonaAbierto = true;
     ASSERT_FALSE(jugadores[1].dados[1].marcado);
     ASSERT_FALSE(jugadores[1].dados[2].marcado);
 

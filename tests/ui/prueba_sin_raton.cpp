@@ -523,7 +523,7 @@ TEST_F(Accesible, CtrlJDesdeLaConfiguracionDiceQueEmpiezaYDondeEsperaElTurno)
         // each still holds its own.
         QStringList oidos;
         for (const Anunciador* voz : Form1().findChildren<Anunciador*>())
-            oidos << voz->Ultimo();
+            oidos << voz->Ultimo().split(QStringLiteral("; "));
         EXPECT_TRUE(oidos.contains("Empieza la partida de Poker de Dados")) << oidos.join(" | ").toStdString();
         EXPECT_EQ(Form1().Anuncios()->Ultimo(), "Tu turno espera en la mesa. Escape cierra la configuración.");
         EXPECT_EQ(QApplication::activeWindow(), &Form2()) << "the keyboard was not taken from the player";

@@ -532,7 +532,7 @@ TEST_F(Ventanas, AyudaConF1DesdeLaConfiguracion)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "ayuda" && w->isVisible())
             ayuda = w;
-    EXPECT_TRUE(ayuda || (contestador.textos.size() == 1 && contestador.textos[0].contains("ayuda")))
+    EXPECT_TRUE(ayuda || (contestador.textos.size() == 1 && contestador.textos[0].contains("poquer.html")))
         << contestador.textos.join('|').toStdString();
     if (ayuda)
         ayuda->close();
