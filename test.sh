@@ -1,29 +1,67 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Installs what is missing, builds everything and runs every test: first in
-# the default build, then under AddressSanitizer and UndefinedBehaviorSanitizer.
-# Then the game alone is built at -O3 and with clang, warnings as errors, so
+# Installs what is missing, builds everything and runs every test: in the
+# default build, then under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The game alone is also built at -O3 and with clang, warnings as errors, so
 # that a packager's build type or compiler cannot meet a warning first; and
 # the Debian package is built, checked and its program started.
+#
+# Most tests wait (for windows, pauses, an X server) more than they compute,
+# so they run several at once (POQUER_TRABAJOS, twice the processors unless
+# set), and a build that shares nothing with the tests running runs beside
+# them at low priority: the sanitizer, -O3 and clang builds beside the
+# default build's tests, the package beside the sanitizer build's.
 set -eu
 cd "$(dirname "$0")"
 ./tools/dependencias.sh
-for preset in default asan; do
-    echo "== $preset =="
+
+trabajos=${POQUER_TRABAJOS:-$(($(nproc) * 2))}
+registros=build/registros
+mkdir -p "$registros"
+inicio=$(date +%s)
+marca() { echo "== $1 ($(($(date +%s) - inicio)) s) =="; }
+
+# Runs "$@" in the background at low priority, its output kept in
+# $registros/$1.log; `esperar NAME` waits for it and returns its status.
+fondo() {
+    nombre=$1
+    shift
+    rm -f "$registros/$nombre.estado"
+    (
+        estado=0
+        nice -n 10 "$@" >"$registros/$nombre.log" 2>&1 || estado=$?
+        echo "$estado" >"$registros/$nombre.estado"
+    ) &
+}
+esperar() {
+    wait
+    return "$(cat "$registros/$1.estado")"
+}
+
+for preset in default asan release clang; do
     cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
-    ctest --preset "$preset"
 done
-for preset in release clang; do
-    echo "== $preset =="
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
-done
-echo "== paquete =="
+
+marca default
+cmake --build --preset default
+fondo construcciones sh -c 'cmake --build --preset asan && cmake --build --preset release && cmake --build --preset clang'
+fallo=0
+ctest --preset default -j "$trabajos" || fallo=1
+marca "asan, release y clang construidos"
+esperar construcciones || { cat "$registros/construcciones.log"; exit 1; }
+[ "$fallo" = 0 ] || exit 1
+
+marca asan
+fondo paquete tests/sistema/paquete.sh
+ctest --preset asan -j "$trabajos" || fallo=1
 estado=0
-tests/sistema/paquete.sh || estado=$?
+esperar paquete || estado=$?
+marca paquete
+cat "$registros/paquete.log"
+[ "$fallo" = 0 ] || exit 1
 case $estado in
     0) ;;
     77) echo "paquete: omitido" ;;
     *) exit "$estado" ;;
 esac
+marca fin

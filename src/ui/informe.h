@@ -72,7 +72,10 @@ QMetaObject::Connection Conectar(const Emisor* emisor, Senal senal, const QObjec
 template <typename Manejador>
 void Diferir(const QObject* contexto, Manejador manejador)
 {
-    QTimer::singleShot(0, contexto, [manejador = std::move(manejador)] { Atender(manejador); });
+    // A queued call, in order with the events posted before and after it.
+    QMetaObject::invokeMethod(
+        const_cast<QObject*>(contexto), [manejador = std::move(manejador)] { Atender(manejador); },
+        Qt::QueuedConnection);
 }
 
 // Asks the program to end: at once when no handler runs, otherwise when the

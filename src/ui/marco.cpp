@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "marco.h"
 
-#include "informe.h"
-
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
@@ -143,13 +141,13 @@ bool AjusteMarco::eventFilter(QObject* objeto, QEvent* evento)
         // Before the window maps: it should map at its size and place, as
         // far as they are known yet.
         if (objeto == ventana_)
-            Atender([this] { Comprobar(); });
+            Revisar();
         break;
     case QEvent::Expose:
         // Qt has handled the events that came before the mapping, so the
         // frame read now is the one the window maps with: checked at once,
         // before anything else may move the window.
-        Atender([this] { Comprobar(); });
+        Revisar();
         break;
     case QEvent::Move:
     case QEvent::Resize:
@@ -195,10 +193,30 @@ void AjusteMarco::Programar()
     if (programada_)
         return;
     programada_ = true;
-    Diferir(this, [this] {
-        programada_ = false;
+    // A posted event of its own rather than a queued handler: the frame is
+    // kept during a pause of the match too, as the window manager's events
+    // are answered, while the program's handlers wait for the pause's end.
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+}
+
+void AjusteMarco::customEvent(QEvent* evento)
+{
+    if (evento->type() != QEvent::User)
+        return;
+    programada_ = false;
+    Revisar();
+}
+
+void AjusteMarco::Revisar() noexcept
+{
+    // The fit is the window's, not the game's, and goes on during a pause, so
+    // it keeps out of Atender (which holds the program's handlers back then).
+    // Nothing in it throws but std::bad_alloc; a fit lost to that is made
+    // again at the window's next move, resize or frame change.
+    try {
         Comprobar();
-    });
+    } catch (...) {
+    }
 }
 
 void AjusteMarco::Comprobar()

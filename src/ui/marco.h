@@ -92,9 +92,11 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr* resultado) override;
+    void customEvent(QEvent* evento) override;
 
 private:
     void Programar();
+    void Revisar() noexcept;
     void Comprobar();
 
     QWidget* ventana_;

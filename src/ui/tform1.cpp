@@ -577,7 +577,9 @@ void TForm1::Anunciar(const QString& texto)
     if (!soltarPedido_) {
         soltarPedido_ = true;
         // Said at the next dispatch when nothing of the port's says it first.
-        Diferir(this, [this] { SoltarAnuncios(); });
+        // Not through Diferir: the guard would hold it for the end of a pause,
+        // and the words must go out at the next dispatch, pauses included.
+        QTimer::singleShot(0, this, [this] { SoltarAnuncios(); }); // sin Atender: anuncios
     }
 }
 

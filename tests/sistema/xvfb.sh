@@ -44,21 +44,31 @@ buscar() {
 # first, and where another server holds that name (a machine shared by
 # several users or containers) they would reach it instead of ours. Without
 # -noreset the server starts over each time its last client leaves, and a
-# client connecting meanwhile is refused.
+# client connecting meanwhile is refused. Tests run side by side, so a number
+# already taken (the server ends at once) is drawn again, a few times.
 arrancar_xvfb() {
-    Xvfb ":$((100 + RANDOM % 800))" -displayfd 3 -screen 0 "${tamano_pantalla:-1024x768}x24" -nolisten tcp -noreset "$@" \
-        3>"$trabajo/pantalla" 2>"$trabajo/xvfb.log" &
-    pid_x=$!
-    for _ in $(seq 100); do
-        [ -s "$trabajo/pantalla" ] && break
-        sleep 0.1
+    local intento
+    for intento in 1 2 3 4 5; do
+        rm -f "$trabajo/pantalla"
+        Xvfb ":$((100 + RANDOM % 800))" -displayfd 3 -screen 0 "${tamano_pantalla:-1024x768}x24" -nolisten tcp -noreset "$@" \
+            3>"$trabajo/pantalla" 2>"$trabajo/xvfb.log" &
+        pid_x=$!
+        for _ in $(seq 100); do
+            [ -s "$trabajo/pantalla" ] && break
+            kill -0 "$pid_x" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -s "$trabajo/pantalla" ]; then
+            export DISPLAY=":$(head -n1 "$trabajo/pantalla")"
+            unset QT_QPA_PLATFORM
+            return 0
+        fi
+        kill "$pid_x" 2>/dev/null
+        wait "$pid_x" 2>/dev/null
+        pid_x=""
     done
-    if ! [ -s "$trabajo/pantalla" ]; then
-        cat "$trabajo/xvfb.log" >&2
-        return 1
-    fi
-    export DISPLAY=":$(head -n1 "$trabajo/pantalla")"
-    unset QT_QPA_PLATFORM
+    cat "$trabajo/xvfb.log" >&2
+    return 1
 }
 
 # Waits up to $1 tenths of a second (10 s when unset) for the game started as
