@@ -50,20 +50,30 @@ void InformarError(const QString& texto);
 // match the body is kept for the first dispatch after it (pausa.h).
 void Atender(const std::function<void()>& cuerpo) noexcept;
 
+// Calls `manejador` with the signal's arguments when it takes them, else
+// with none. A template of its own, so that the branch not taken is never
+// compiled (in a lambda inside Conectar it would be, for not depending on
+// the arguments).
+template <typename Manejador, typename... Argumentos>
+void LlamarConLoQueTome(const Manejador& manejador, const Argumentos&... argumentos)
+{
+    if constexpr (std::is_invocable_v<const Manejador&, const Argumentos&...>)
+        manejador(argumentos...);
+    else
+        manejador();
+}
+
 // Connects `senal` of `emisor` to `manejador`, which runs inside Atender for
 // as long as `contexto` lives, with the signal's arguments if it takes them.
 template <typename Emisor, typename Senal, typename Manejador>
 QMetaObject::Connection Conectar(const Emisor* emisor, Senal senal, const QObject* contexto, Manejador manejador)
 {
-    return QObject::connect(emisor, senal, contexto, [manejador = std::move(manejador)](auto... argumentos) {
+    // The return type is spelt out so that Qt, probing how many of the
+    // signal's arguments the functor takes, does not instantiate its body.
+    return QObject::connect(emisor, senal, contexto, [manejador = std::move(manejador)](auto... argumentos) -> void {
         // By value: during a pause the guard keeps the call for after it,
         // when this frame and the signal's arguments are gone.
-        Atender([manejador, argumentos...] {
-            if constexpr (std::is_invocable_v<const Manejador&, decltype(argumentos)...>)
-                manejador(argumentos...);
-            else
-                manejador();
-        });
+        Atender([manejador, argumentos...] { LlamarConLoQueTome(manejador, argumentos...); });
     });
 }
 
