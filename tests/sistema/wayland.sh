@@ -86,6 +86,9 @@ probar() {
     cat >"$trabajo/juego/lanzar.sh" <<FIN
 cd '$trabajo/juego' || exit 1
 echo "\$DISPLAY" >'$trabajo/juego/display'
+# The compositor starts the game with its own environment: the sanitizers'
+# settings of the test run (their suppressions among them) come along here.
+export ASAN_OPTIONS='${ASAN_OPTIONS:-}' LSAN_OPTIONS='${LSAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}'
 QT_QPA_PLATFORM=$plataforma SDL_AUDIODRIVER=dummy '$juego' 2>'$trabajo/juego/juego.err'
 echo \$? >'$trabajo/juego/estado'
 FIN
