@@ -15,20 +15,9 @@ set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 construccion=$(cd "${1:-$raiz/build/default}" && pwd)
 segundos=${2:-30}
-juego="$construccion/poquer"
-[ -x "$juego" ] || { echo "falta $juego" >&2; exit 2; }
 . "$raiz/tests/sistema/xvfb.sh"
 . "$raiz/bench/servidor_sonido.sh"
-trap 'parar_servidor_sonido; terminar' EXIT
-hay_ordenes Xvfb xdotool || exit 2
-arrancar_xvfb || { echo "Xvfb no arranca" >&2; exit 1; }
-arrancar_servidor_sonido || { echo "el servidor de sonido no arranca (tools/dependencias.sh lo instala)" >&2; exit 2; }
-preparar_juego "$raiz"
-cd "$trabajo/juego"
-QT_QPA_PLATFORM=xcb "$juego" >"$trabajo/juego.log" 2>&1 &
-pid_juego=$!
-
-mesa=$(timeout 30 xdotool search --sync --onlyvisible --name '^POQUER DE DADOS$' | head -n1)
+arrancar_juego_con_sonido "$construccion"
 [ -n "$mesa" ] || { echo "no aparece la mesa" >&2; exit 1; }
 sleep 0.5
 

@@ -61,7 +61,7 @@ arrancar_servidor_sonido() {
 # What the game's sound goes through, once it plays: the client library and
 # the sample format of its stream, as the server sees them.
 describir_flujo() {
-    pactl list sink-inputs 2>/dev/null | grep -E 'Sample Specification|client.api|application.process.binary|node.latency|Buffer|Latency' \
+    pactl list sink-inputs 2>/dev/null | grep -E 'Sample Spec|client.api|application.process.binary|node.latency|Buffer|Latency' \
         | sed 's/^[[:space:]]*/  /' | sort -u
 }
 
@@ -90,4 +90,22 @@ medir_cpu_juego() {
     cpu_juego=$(awk -v t0="$t0" -v t1="$t1" '{ ns += $4 - $3 } END { printf "%.3f", ns / 1e9 / (t1 - t0) * 100 }' \
         "$trabajo/hilos")
     segundos_medidos=$(awk -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f", t1 - t0 }')
+}
+
+# The start shared by the CPU benchmarks: the game of build folder $1 under
+# Xvfb, playing through a server of this script's own, both stopped when the
+# script ends. Sets `juego`, `pid_juego` and `mesa` (the table's window, or
+# empty when it did not show within 30 s). Needs `raiz`, the source folder.
+arrancar_juego_con_sonido() {
+    juego="$1/poquer"
+    [ -x "$juego" ] || { echo "falta $juego" >&2; exit 2; }
+    trap 'parar_servidor_sonido; terminar' EXIT
+    hay_ordenes Xvfb xdotool || exit 2
+    arrancar_xvfb || { echo "Xvfb no arranca" >&2; exit 1; }
+    arrancar_servidor_sonido || { echo "el servidor de sonido no arranca (tools/dependencias.sh lo instala)" >&2; exit 2; }
+    preparar_juego "$raiz"
+    cd "$trabajo/juego"
+    QT_QPA_PLATFORM=xcb "$juego" >"$trabajo/juego.log" 2>&1 &
+    pid_juego=$!
+    mesa=$(timeout 30 xdotool search --sync --onlyvisible --name '^POQUER DE DADOS$' | head -n1)
 }
