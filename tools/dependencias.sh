@@ -16,7 +16,8 @@ dpkg-dev debhelper lintian
 dbus-daemon at-spi2-core python3-pyatspi
 orca speech-dispatcher
 pipewire pipewire-pulse wireplumber pulseaudio-utils
-sway qt6-wayland xwayland"
+sway qt6-wayland xwayland
+qt6-gtk-platformtheme gnome-themes-extra"
 
 faltan=""
 for p in $PAQUETES; do

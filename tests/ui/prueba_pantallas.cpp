@@ -4,7 +4,8 @@
 // that POQUER_PANTALLA asks for ("1280x720@1.5"): each window stands wholly
 // inside the screen's available area, the help shrunk to it where it must,
 // and the help's text, headings, links and table headers read against its
-// page, measured from the pixels it draws.
+// page, measured from the pixels it draws. With POQUER_PANTALLA=escritorio
+// the platform is left as the environment has it, for a desktop's own theme.
 #include "ayudantes.h"
 
 #include "ui/ayuda.h"
@@ -27,6 +28,7 @@
 #include <QTextFragment>
 #include <QTextTable>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -232,9 +234,13 @@ void ComprobarContrastes(QTextBrowser* ayuda, const char* tema)
         SCOPED_TRACE(std::string(Nombre(parte)) + ": " + t.tinta.name().toStdString() + " on "
                      + t.fondo.name().toStdString());
         EXPECT_GE(t.contraste, parte == Parte::Texto ? 7.0 : 4.5);
-        // The page is the palette's, not one the document paints.
+        // The page is the palette's, not one the document paints: the same
+        // to the rounding of each channel to 8 bits (a theme may give its
+        // colours finer than that).
         if (parte != Parte::Cabecera) {
-            EXPECT_EQ(t.fondo, pagina);
+            EXPECT_LE(std::abs(t.fondo.red() - pagina.red()), 1) << pagina.name().toStdString();
+            EXPECT_LE(std::abs(t.fondo.green() - pagina.green()), 1) << pagina.name().toStdString();
+            EXPECT_LE(std::abs(t.fondo.blue() - pagina.blue()), 1) << pagina.name().toStdString();
         }
     }
 }
@@ -257,33 +263,85 @@ TEST_F(Pantallas, LaAyudaSeLeeConTemaClaroYOscuro)
     ComprobarContrastes(ayuda, "dark palette, opened under it");
 }
 
+// The help under the desktop's own theme, as a player has it: on the X
+// server and with the platform theme the environment names
+// (tests/sistema/tema_gtk.sh runs it under Qt's GTK theme with Adwaita-dark).
+// POQUER_TEMA says which the desktop's palette must be, "oscuro" or "claro":
+// a theme that did not take would prove nothing.
+TEST_F(Pantallas, LaAyudaSeLeeConElTemaDelEscritorio)
+{
+    const QString tema = qEnvironmentVariable("POQUER_TEMA");
+    if (tema.isEmpty())
+        GTEST_SKIP() << "POQUER_TEMA unset: run by tests/sistema/tema_gtk.sh";
+    ASSERT_TRUE(tema == QLatin1String("oscuro") || tema == QLatin1String("claro")) << tema.toStdString();
+    const QString modulo = qEnvironmentVariable("POQUER_MODULO_TEMA");
+    if (!modulo.isEmpty()) {
+        // The theme's plugin is really in: Qt falls back to its own theme,
+        // silently, when it cannot load it.
+        QFile mapas(QStringLiteral("/proc/self/maps"));
+        ASSERT_TRUE(mapas.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(mapas.readAll().contains(modulo.toLocal8Bit())) << modulo.toStdString() << " not loaded";
+    }
+
+    QTextBrowser* ayuda = AbrirAyuda();
+    ASSERT_NE(ayuda, nullptr);
+    const QPalette paleta = ayuda->palette();
+    const double pagina = Luminancia(paleta.color(QPalette::Base));
+    const double texto = Luminancia(paleta.color(QPalette::Text));
+    SCOPED_TRACE("page " + paleta.color(QPalette::Base).name().toStdString() + ", text "
+                 + paleta.color(QPalette::Text).name().toStdString() + ", link "
+                 + paleta.color(QPalette::Link).name().toStdString());
+    if (tema == QLatin1String("oscuro")) {
+        ASSERT_LT(pagina, 0.1);
+        ASSERT_GT(texto, 0.5);
+    } else {
+        ASSERT_GT(pagina, 0.5);
+        ASSERT_LT(texto, 0.1);
+    }
+    ComprobarContrastes(ayuda, qPrintable(QGuiApplication::platformName() + QLatin1Char(' ') + tema));
+}
+
 } // namespace
 } // namespace poquer::prueba
 
-int main(int argc, char** argv)
+namespace {
+
+// Qt's offscreen platform with one screen of the size and scale `pedida`
+// asks for ("WIDTHxHEIGHT@SCALE"), its description written in `carpeta`.
+// False when `pedida` is not such a size.
+bool PonerPantalla(const QString& pedida, const QTemporaryDir& carpeta)
 {
-    // The screen: "WIDTHxHEIGHT@SCALE", 800 x 600 at 1 unless told.
-    const QString pedida = qEnvironmentVariableIsSet("POQUER_PANTALLA") ? qEnvironmentVariable("POQUER_PANTALLA")
-                                                                         : QStringLiteral("800x600@1");
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)@([\\d.]+)$")).match(pedida);
-    if (!m.hasMatch()) {
+    if (!m.hasMatch())
+        return false;
+    const QString config = carpeta.filePath(QStringLiteral("pantalla.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QStringLiteral(R"({"screens": [{"name": "Pantalla", "x": 0, "y": 0, "width": %1, "height": %2,
+                            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                .arg(m.captured(1), m.captured(2))
+                .toUtf8());
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    qputenv("QT_SCALE_FACTOR", m.captured(3).toLatin1());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The screen: "WIDTHxHEIGHT@SCALE", 800 x 600 at 1 unless told;
+    // "escritorio" leaves the platform, its theme and its scale as the
+    // environment gives them, for a desktop's own theme.
+    const QString pedida = qEnvironmentVariableIsSet("POQUER_PANTALLA") ? qEnvironmentVariable("POQUER_PANTALLA")
+                                                                         : QStringLiteral("800x600@1");
+    QTemporaryDir carpeta;
+    if (pedida != QLatin1String("escritorio") && !PonerPantalla(pedida, carpeta)) {
         std::fprintf(stderr, "POQUER_PANTALLA: %s\n", qPrintable(pedida));
         return 2;
     }
-    QTemporaryDir carpeta;
-    const QString config = carpeta.filePath(QStringLiteral("pantalla.json"));
-    {
-        QFile f(config);
-        if (!f.open(QIODevice::WriteOnly))
-            return 2;
-        f.write(QStringLiteral(R"({"screens": [{"name": "Pantalla", "x": 0, "y": 0, "width": %1, "height": %2,
-                                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                    .arg(m.captured(1), m.captured(2))
-                    .toUtf8());
-    }
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-    qputenv("QT_SCALE_FACTOR", m.captured(3).toLatin1());
     if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication aplicacion(argc, argv);
