@@ -94,7 +94,7 @@ medir_cpu_juego() {
 
 # The start shared by the CPU benchmarks: the game of build folder $1 under
 # Xvfb, playing through a server of this script's own, both stopped when the
-# script ends. Sets `juego`, `pid_juego` and `mesa` (the table's window, or
+# script ends. With $2 (1 to 6) every track the game may draw is mN.mid. Sets `juego`, `pid_juego` and `mesa` (the table's window, or
 # empty when it did not show within 30 s). Needs `raiz`, the source folder.
 arrancar_juego_con_sonido() {
     juego="$1/poquer"
@@ -105,6 +105,11 @@ arrancar_juego_con_sonido() {
     arrancar_servidor_sonido || { echo "el servidor de sonido no arranca (tools/dependencias.sh lo instala)" >&2; exit 2; }
     preparar_juego "$raiz"
     cd "$trabajo/juego"
+    if [ -n "${2:-}" ]; then
+        for m in m?.mid; do
+            [ "$m" = "m$2.mid" ] || cp "$raiz/assets/m$2.mid" "$m"
+        done
+    fi
     QT_QPA_PLATFORM=xcb "$juego" >"$trabajo/juego.log" 2>&1 &
     pid_juego=$!
     mesa=$(timeout 30 xdotool search --sync --onlyvisible --name '^POQUER DE DADOS$' | head -n1)
