@@ -10,17 +10,22 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <string>
 
 namespace poquer {
 namespace {
 
 using namespace prueba;
 
+// The file the device opened next writes to: SDL's disk driver reads its
+// name when a device opens. The music's own device, opened at the first play
+// of a track, is given a file of its own.
+std::string FicheroDeLaMezcla() { return std::getenv("SDL_DISKAUDIOFILE"); }
+
 // The device writes 16-bit stereo at the rate the mixer asked for.
 std::vector<std::int16_t> MuestrasDesde(std::uintmax_t desde)
 {
-    const char* fichero = std::getenv("SDL_DISKAUDIOFILE");
-    std::ifstream f(fichero, std::ios::binary);
+    std::ifstream f(FicheroDeLaMezcla(), std::ios::binary);
     f.seekg(static_cast<std::streamoff>(desde & ~std::uintmax_t{3}));
     std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     std::vector<std::int16_t> muestras(bytes.size() / 2);
@@ -31,7 +36,7 @@ std::vector<std::int16_t> MuestrasDesde(std::uintmax_t desde)
 std::uintmax_t TamanoDeLaMezcla()
 {
     std::error_code error;
-    const auto tamano = std::filesystem::file_size(std::getenv("SDL_DISKAUDIOFILE"), error);
+    const auto tamano = std::filesystem::file_size(FicheroDeLaMezcla(), error);
     return error ? 0 : tamano;
 }
 
@@ -77,6 +82,9 @@ TEST_F(Disco, LaMusicaSuenaYAlPararseCalla)
     MediaPlayer musica;
     musica.SetFileName(carpeta.Crear("m1.mid", MelodiaCorta(16, 96, 250000)));
     musica.Open();
+    const std::string suyo = FicheroDeLaMezcla() + ".musica";
+    ::setenv("SDL_DISKAUDIOFILE", suyo.c_str(), 1);
+    std::filesystem::remove(suyo);  // a past run's
     const auto desde = TamanoDeLaMezcla();
     musica.Play();
     ASSERT_TRUE(EsperarHasta([&] { return musica.Position() >= 192; }));
@@ -87,7 +95,9 @@ TEST_F(Disco, LaMusicaSuenaYAlPararseCalla)
     EXPECT_GT(sonoras, 1000u) << "the synth was heard";
 
     musica.Stop();
-    Dormir(100);
+    // The last block pulled before the stop may still be on its way: the
+    // music's blocks are 186 ms long.
+    Dormir(400);
     const auto parado = TamanoDeLaMezcla();
     Dormir(300);
     const auto silencio = MuestrasDesde(parado);

@@ -75,8 +75,8 @@ Sonoridad MedirWav(const char* nombre, double volumen)
     return MedirSonoridad(oido, 2, frecuencia > 0 ? frecuencia : 44100);
 }
 
-// The whole track as the mixer's hook pulls it from the synth, pulled here
-// faster than real time: the device stays locked meanwhile, so the audio
+// The whole track as the music's device pulls it from the synth, pulled here
+// faster than real time: that device stays locked meanwhile, so its audio
 // thread takes no block of it.
 Sonoridad RenderizarPista(const char* nombre, double& segundos)
 {
@@ -85,7 +85,7 @@ Sonoridad RenderizarPista(const char* nombre, double& segundos)
     musica.Open();
     std::vector<std::int16_t> todo;
     {
-        CierreDispositivo retenido;
+        CierreDispositivo retenido(Salida::Musica);
         musica.Play();
         std::vector<std::uint8_t> bloque(2048 * 4);
         const std::size_t limite = static_cast<std::size_t>(FrecuenciaDispositivo()) * 2 * 600;

@@ -16,11 +16,16 @@ namespace poquer {
 namespace {
 
 constexpr int kFrecuenciaPedida = 44100;
-// 46 ms a block. The audio thread wakes once a block even while the device
-// is paused, and on a waiting table those wake-ups are all the program does;
-// half as many of them is worth a sound effect starting a few milliseconds
-// later, which nobody hears.
+// 46 ms a block for the effects. The audio thread wakes once a block even
+// while the device is paused, and on a waiting table those wake-ups are all
+// the program does; half as many of them is worth a sound effect starting a
+// few milliseconds later, which nobody hears.
 constexpr int kMuestrasPorBloque = 2048;
+// 186 ms for the music: through PipeWire's PulseAudio server a block of 2048
+// or 4096 frames woke the program about 95 times a second whatever it played,
+// one of 8192 half as often (docs/DESIGN.md). Nothing waits on the music but
+// a stop, which is heard that much later.
+constexpr int kMuestrasPorBloqueMusica = 8192;
 
 bool gAbierto = false;
 // Open for the program but closed for the time being: nothing sounded for a
@@ -30,6 +35,13 @@ int gFrecuencia = kFrecuenciaPedida;
 int gCanales = 0;
 // SDL_mixer's device while it is open, else 0.
 SDL_AudioDeviceID gDispositivo = 0;
+// The music's device while it is open, else 0. Read by its own audio thread,
+// which runs only while it is open.
+std::atomic<SDL_AudioDeviceID> gMusica{0};
+// The music is mixed on the effects' device, as one stream, when it could
+// not have its own: SDL's drivers that have one device only (the dummy and
+// disk ones, JACK) refuse a second.
+std::atomic<bool> gMusicaEnEfectos{false};
 std::atomic<void (*)()> gEsperaAntesDeDormir{nullptr};
 std::atomic<void (*)()> gAvisoDormido{nullptr};
 std::atomic<MezclaMusica> gMezclaMusica{nullptr};
@@ -65,20 +77,70 @@ bool AlgunCanalSuena()
     return false;
 }
 
-// Runs on the audio thread with the device locked, before the channels are
-// mixed into the same block.
-void Mezclar(void*, Uint8* flujo, int bytes)
+// On an audio thread, with its device locked: puts that device to sleep
+// until the next play wakes it.
+void Dormir(SDL_AudioDeviceID dispositivo)
 {
-    // This block holds the last of the music or silence; when nothing is due
-    // after it the device sleeps until the next play wakes it. Pausing only
-    // ever follows silence, so it cannot cut a sound short or click.
-    if (PedirMusica(flujo, bytes) || gDispositivo == 0 || AlgunCanalSuena())
-        return;
     if (const auto espera = gEsperaAntesDeDormir.load())
         espera();
-    SDL_PauseAudioDevice(gDispositivo, 1);
+    SDL_PauseAudioDevice(dispositivo, 1);
     if (const auto aviso = gAvisoDormido.load())
         aviso();
+}
+
+// SDL_mixer's hook, on the effects' audio thread with the device locked,
+// before the channels are mixed into the same block: the ground they are
+// mixed on is silence, or the music when it has no device of its own. When
+// nothing is due after this block the device sleeps; pausing only ever
+// follows silence, so it cannot cut a sound short or click.
+void Mezclar(void*, Uint8* flujo, int bytes)
+{
+    if (gMusicaEnEfectos.load()) {
+        if (PedirMusica(flujo, bytes))
+            return;
+    } else {
+        std::memset(flujo, 0, static_cast<std::size_t>(bytes));
+    }
+    if (gDispositivo == 0 || AlgunCanalSuena())
+        return;
+    Dormir(gDispositivo);
+}
+
+// The music's device, on its audio thread with the device locked: this block
+// holds the last of the music or silence, and when nothing is due after it
+// the device sleeps.
+void MezclarMusicaSola(void*, Uint8* flujo, int bytes)
+{
+    const SDL_AudioDeviceID musica = gMusica.load();
+    if (PedirMusica(flujo, bytes) || musica == 0)
+        return;
+    Dormir(musica);
+}
+
+// Opens the music's device, paused, in the effects' format (SDL converts to
+// whatever the server wants). Throws with SDL's text.
+void AbrirMusica()
+{
+    SDL_AudioSpec pedido{};
+    pedido.freq = gFrecuencia;
+    pedido.format = AUDIO_S16SYS;
+    pedido.channels = kCanalesAudio;
+    pedido.samples = kMuestrasPorBloqueMusica;
+    pedido.callback = MezclarMusicaSola;
+    // The name a desktop's volume control shows for the stream.
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Música");
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &pedido, nullptr, 0);
+    if (id == 0)
+        throw std::runtime_error(SDL_GetError());
+    gMusica.store(id);
+}
+
+void CerrarMusica()
+{
+    if (const SDL_AudioDeviceID id = gMusica.load()) {
+        SDL_CloseAudioDevice(id);
+        gMusica.store(0);
+    }
 }
 
 // Opens SDL_mixer's device and finds its number: the one device that was
@@ -88,6 +150,7 @@ void Mezclar(void*, Uint8* flujo, int bytes)
 void AbrirMezclador(int frecuencia, int cambiosPermitidos)
 {
     const std::vector<SDL_AudioDeviceID> antes = DispositivosAbiertos();
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Efectos");
     if (Mix_OpenAudioDevice(frecuencia, AUDIO_S16SYS, kCanalesAudio, kMuestrasPorBloque, nullptr, cambiosPermitidos)
         != 0)
         throw std::runtime_error(SDL_GetError());
@@ -147,6 +210,8 @@ void CerrarDispositivo()
 {
     if (!gAbierto)
         return;
+    CerrarMusica();
+    gMusicaEnEfectos.store(false);
     if (!gReposando) {
         Mix_HookMusic(nullptr, nullptr);
         Mix_CloseAudio();
@@ -166,16 +231,24 @@ bool DispositivoEnMarcha() { return gAbierto && !gReposando; }
 
 bool ReposarDispositivo()
 {
+    bool cerrado = false;
+    // Only a play wakes the music's device, and plays come from this thread:
+    // asleep now, it stays asleep until closed. A track stopped half-way
+    // lives in the synth, not on the device.
+    if (const SDL_AudioDeviceID musica = gMusica.load();
+        musica != 0 && SDL_GetAudioDeviceStatus(musica) == SDL_AUDIO_PAUSED) {
+        CerrarMusica();
+        cerrado = true;
+    }
     if (!DispositivoEnMarcha() || gDispositivo == 0)
-        return false;
+        return cerrado;
     // Asleep, and nothing that would want it again by itself: no channel
-    // playing or paused half-way (Mix_Playing counts those too). A track
-    // stopped half-way lives in the synth, not on the device.
+    // playing or paused half-way (Mix_Playing counts those too).
     SDL_LockAudioDevice(gDispositivo);
     const bool dormido = SDL_GetAudioDeviceStatus(gDispositivo) == SDL_AUDIO_PAUSED && Mix_Playing(-1) == 0;
     SDL_UnlockAudioDevice(gDispositivo);
     if (!dormido)
-        return false;
+        return cerrado;
     Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     gDispositivo = 0;
@@ -197,13 +270,21 @@ void AsegurarCanales(int canales)
         gCanales = Mix_AllocateChannels(canales);
 }
 
-CierreDispositivo::CierreDispositivo()
+CierreDispositivo::CierreDispositivo(Salida salida)
 {
     // Whoever takes the lock is about to play: a resting device opens again
     // first.
-    if (gAbierto)
+    if (gAbierto && salida == Salida::Musica && !gMusicaEnEfectos.load() && gMusica.load() == 0) {
+        try {
+            AbrirMusica();
+        } catch (const std::exception&) {
+            gMusicaEnEfectos.store(true);
+        }
+    }
+    const bool propia = salida == Salida::Musica && !gMusicaEnEfectos.load();
+    if (gAbierto && !propia)
         Reanudar();
-    dispositivo_ = gDispositivo;
+    dispositivo_ = propia ? gMusica.load() : gDispositivo;
     if (dispositivo_ != 0)
         SDL_LockAudioDevice(dispositivo_);
 }

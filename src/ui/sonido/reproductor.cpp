@@ -155,7 +155,7 @@ void MediaPlayer::Play()
 {
     if (!IsOpen())
         FallarCerrado();
-    CierreDispositivo cierre;
+    CierreDispositivo cierre(impl_->pista ? Salida::Musica : Salida::Efectos);
     if (impl_->pista) {
         impl_->pista->Tocar(cierre);
         return;

@@ -77,10 +77,10 @@ using Synth = std::unique_ptr<fluid_synth_t, BorrarSynth>;
 struct EstadoSynth {
     std::vector<std::string> soundFonts{std::begin(kSoundFontsDebian), std::end(kSoundFontsDebian)};
 
-    // The hook runs on the audio thread; this mutex serialises it with every
-    // call of the program's thread that touches the tracks or their players.
-    // The mixer takes it inside the device lock, so no Mix_* call is made
-    // while holding it.
+    // The music's device pulls on its audio thread; this mutex serialises it
+    // with every call of the program's thread that touches the tracks or
+    // their players. The device takes it inside its own lock, so no SDL call
+    // is made while holding it.
     std::mutex mutex;
     std::vector<PistaMidi*> pistas;
     Ajustes ajustes;
@@ -100,7 +100,7 @@ struct EstadoSynth {
 EstadoSynth& Estado()
 {
     // Never destroyed: a program that leaves without CerrarAudio still has
-    // SDL's audio thread in the hook while static objects are torn down.
+    // SDL's audio thread pulling music while static objects are torn down.
     static EstadoSynth* const estado = new EstadoSynth;
     return *estado;
 }

@@ -2,7 +2,7 @@
 #pragma once
 // The music: one FluidSynth synth for the whole program, given only the part
 // of the SoundFont that the tracks use (soundfont.h), and the MIDI tracks
-// open on it, which the mixer's hook pulls into the mix. The layer above the
+// open on it, which the music's device pulls from. The layer above the
 // device: it hands the device its mix function (MezclarMusica) when the
 // synth is made.
 #include <cstdint>
@@ -28,8 +28,9 @@ public:
     PistaMidi(const PistaMidi&) = delete;
     PistaMidi& operator=(const PistaMidi&) = delete;
 
-    // From where it stood, or from the beginning when at the end. The device
-    // lock is held from marking the track as sounding to waking the device.
+    // From where it stood, or from the beginning when at the end. The music
+    // device's lock (`cierre`, taken for Salida::Musica) is held from marking
+    // the track as sounding to waking the device.
     void Tocar(CierreDispositivo& cierre);
     void Parar();
     // In ticks; the position never exceeds the length.
@@ -41,18 +42,18 @@ private:
         void operator()(fluid_player_t* jugador) const;
     };
     friend bool MezclarMusica(std::uint8_t* flujo, int bytes);
-    // Is a track other than `salvo` being pulled by the hook? Under the mutex.
+    // Is a track other than `salvo` being pulled by the device? Under the mutex.
     static bool OtraSonando(const PistaMidi* salvo);
 
     std::vector<unsigned char> datos_;
     std::int64_t ticks_ = 0;
-    // Guarded by the synth's mutex, which the hook takes.
+    // Guarded by the synth's mutex, which the music's device takes.
     std::unique_ptr<fluid_player_t, BorrarJugador> jugador_;
-    bool sonando_ = false;         // the hook pulls samples for it
+    bool sonando_ = false;         // the device pulls samples for it
     bool pausadoEnFluid_ = false;  // stopped through fluid_player_stop
 };
 
-// On the audio thread, with the device locked: one block of the music, or
+// On the music's audio thread, with its device locked: one block of the music, or
 // silence when no track sounds. False when nothing is left to play after it.
 bool MezclarMusica(std::uint8_t* flujo, int bytes);
 
