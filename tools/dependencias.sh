@@ -16,7 +16,7 @@ dpkg-dev debhelper lintian
 dbus-daemon at-spi2-core python3-pyatspi
 orca speech-dispatcher
 pipewire pipewire-pulse wireplumber pulseaudio-utils
-sway qt6-wayland xwayland
+sway qt6-wayland xwayland wtype
 qt6-gtk-platformtheme gnome-themes-extra"
 
 faltan=""

@@ -4,8 +4,9 @@
 # the game started by the compositor on Qt's Wayland platform and, where
 # Xwayland is installed, on X through XWayland. Each time the table must map
 # with its name and its designed size (559 x 354 floating, sway's frame being
-# outside it), take keys on XWayland (Ctrl+C opens the configuration window,
-# typed with xdotool), write nothing on stderr (Qt warns there), and
+# outside it), take keys (Ctrl+C opens the configuration window, typed with
+# wtype on Wayland and xdotool on XWayland), write nothing on stderr (Qt
+# warns there), and
 # end with status 0 when the compositor closes its window. sway refuses to run as root, so
 # as root the compositor and the game run as the user "nobody".
 #   tests/sistema/wayland.sh <poquer> <source tree>
@@ -106,18 +107,26 @@ FIN
         fallos=$((fallos + 1))
     fi
     # Keys reach it: Ctrl+C opens the configuration window. On XWayland
-    # only, through X's own test extension (xdotool): the headless back end
-    # has no keyboard, and keys typed through the compositor's virtual
-    # keyboard (wtype) were lost in some runs, for a reason not found.
+    # through X's own test extension (xdotool); on Wayland through the
+    # compositor's virtual keyboard (wtype). The headless back end has no
+    # keyboard of its own, so the virtual one is the seat's only keyboard:
+    # the window gets a keyboard only once wtype has made it, and a key
+    # struck at once was lost (held before the window's keyboard existed, or
+    # read with a keymap other than wtype's). wtype therefore waits half a
+    # second after making its keyboard, and a moment before taking it away.
     local teclear=()
     if [ "$plataforma" = xcb ] && command -v xdotool >/dev/null; then
         teclear=(env DISPLAY="$(cat "$trabajo/juego/display")" "${como[@]}" xdotool key --clearmodifiers ctrl+c)
+    elif [ "$plataforma" = wayland ] && command -v wtype >/dev/null; then
+        teclear=(env XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-1 "${como[@]}"
+            wtype -s 500 -M ctrl -k c -m ctrl -s 200)
     fi
+    local intentos=0
     if [ ${#teclear[@]} -gt 0 ]; then
         # A key struck before the window has the keyboard is lost: a few
         # tries (a second Ctrl+C only shows the window again).
         local configuracion=""
-        for _ in 1 2 3; do
+        for intentos in 1 2 3; do
             mandar '[title="^POQUER DE DADOS$"] focus' >/dev/null
             sleep 0.5
             "${teclear[@]}"
@@ -147,7 +156,7 @@ FIN
         cat "$trabajo/juego/juego.err" >&2
         fallos=$((fallos + 1))
     fi
-    echo "$plataforma: $visto, estado $estado"
+    echo "$plataforma: $visto, estado $estado, Ctrl+C al intento $intentos"
 }
 
 probar wayland "xdg_shell 559 354"
