@@ -14,8 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
+#include <fluidsynth.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -101,6 +104,57 @@ Sonoridad RenderizarPista(const char* nombre, double& segundos)
     return MedirSonoridad(todo, 2, FrecuenciaDispositivo());
 }
 
+// The first `bloques` blocks of a track as the program's synth renders them.
+std::vector<std::int16_t> PrincipioDePista(const char* nombre, int bloques)
+{
+    MediaPlayer musica;
+    musica.SetFileName(Ruta(nombre));
+    musica.Open();
+    std::vector<std::int16_t> todo;
+    CierreDispositivo retenido(Salida::Musica);
+    musica.Play();
+    std::vector<std::uint8_t> bloque(2048 * 4);
+    for (int b = 0; b < bloques; ++b) {
+        MezclarMusica(bloque.data(), static_cast<int>(bloque.size()));
+        const auto* m = reinterpret_cast<const std::int16_t*>(bloque.data());
+        todo.insert(todo.end(), m, m + bloque.size() / 2);
+    }
+    musica.Stop();
+    return todo;
+}
+
+// The same on a synth of FluidSynth's own, with the whole SoundFont and the
+// program's settings, at the interpolation asked for.
+std::vector<std::int16_t> PrincipioConInterpolacion(const char* nombre, int bloques, int interpolacion)
+{
+    fluid_settings_t* ajustes = new_fluid_settings();
+    fluid_settings_setnum(ajustes, "synth.sample-rate", FrecuenciaDispositivo());
+    fluid_settings_setnum(ajustes, "synth.gain", kGananciaMusica);
+    fluid_settings_setint(ajustes, "synth.reverb.active", 0);
+    fluid_settings_setint(ajustes, "synth.chorus.active", 0);
+    fluid_synth_t* synth = new_fluid_synth(ajustes);
+    fluid_synth_sfload(synth, "/usr/share/sounds/sf2/TimGM6mb.sf2", 1);
+    fluid_synth_set_interp_method(synth, -1, interpolacion);
+    fluid_player_t* jugador = new_fluid_player(synth);
+    fluid_player_add(jugador, Ruta(nombre).c_str());
+    fluid_player_play(jugador);
+    std::vector<std::int16_t> todo(static_cast<std::size_t>(bloques) * 2048 * 2);
+    for (int b = 0; b < bloques; ++b)
+        fluid_synth_write_s16(synth, 2048, todo.data() + b * 4096, 0, 2, todo.data() + b * 4096, 1, 2);
+    delete_fluid_player(jugador);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(ajustes);
+    return todo;
+}
+
+int MayorDiferencia(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b)
+{
+    int mayor = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        mayor = std::max(mayor, std::abs(a[i] - b[i]));
+    return mayor;
+}
+
 double Decibelios(double pico) { return pico > 0 ? 20 * std::log10(pico) : -1000.0; }
 
 // The mean loudness of several clips: the mean of their energies.
@@ -145,6 +199,27 @@ TEST(Sonoridad, LaMusicaQuedaDiezLuPorDebajoDeLosDadosYLasVoces)
 
 // The meter itself, on EBU Tech 3341's first case: a 1 kHz sine whose peaks
 // stand at -20 dBFS on both channels reads -20.0 LUFS; silence is gated out.
+// Opening a track resets the synth (reading the file, and again before it
+// plays), and a reset puts every channel back to FluidSynth's default
+// interpolation (fourth order, a fifth more work): the music must still be
+// rendered with linear interpolation. A fresh synth and one track, so that
+// FluidSynth's own synth, with the whole SoundFont, renders the same.
+TEST(Sonoridad, LaPistaAbiertaSeInterpolaLinealmente)
+{
+    if (!std::ifstream("/usr/share/sounds/sf2/TimGM6mb.sf2"))
+        GTEST_SKIP() << "sin TimGM6mb";
+    CerrarAudio();
+    AbrirAudio();
+    const int bloques = 64;  // 3 s
+    const auto programa = PrincipioDePista("m1.mid", bloques);
+    const int lineal = MayorDiferencia(programa, PrincipioConInterpolacion("m1.mid", bloques, FLUID_INTERP_LINEAR));
+    const int cuarto = MayorDiferencia(programa, PrincipioConInterpolacion("m1.mid", bloques, FLUID_INTERP_4THORDER));
+    // The dither of the 16-bit samples is all that may differ.
+    EXPECT_LE(lineal, 4) << "fourth order differs by " << cuarto;
+    EXPECT_GT(cuarto, 4 * lineal + 8);
+    CerrarAudio();
+}
+
 TEST(Sonoridad, ElMedidorLeeLoQueDiceLaNorma)
 {
     const double frecuencia = 48000;

@@ -39,8 +39,8 @@ SDL_AudioDeviceID gDispositivo = 0;
 // which runs only while it is open.
 std::atomic<SDL_AudioDeviceID> gMusica{0};
 // The music is mixed on the effects' device, as one stream, when it could
-// not have its own: SDL's drivers that have one device only (the dummy and
-// disk ones, JACK) refuse a second.
+// not have its own: SDL's drivers that have one device only (its dummy
+// driver, for one) refuse a second.
 std::atomic<bool> gMusicaEnEfectos{false};
 std::atomic<void (*)()> gEsperaAntesDeDormir{nullptr};
 std::atomic<void (*)()> gAvisoDormido{nullptr};

@@ -7,9 +7,9 @@
 //
 // Two, because they want different blocks. A throw must be heard as it is
 // made, so the effects' block is short; the music, which plays all evening,
-// takes a long one, and the sound server then wakes the program far less
+// takes a long one, and the sound server then wakes the program half as
 // often for it (docs/DESIGN.md has the figures). Where SDL's driver has one
-// device only (its dummy and disk drivers, JACK) the music is mixed on the
+// device only (its dummy driver, for one) the music is mixed on the
 // effects' device instead, as one stream.
 //
 // The bottom of the sound layers: it knows nothing of the synth or of the

@@ -136,6 +136,17 @@ int CargarSoundFontEntera(fluid_synth_t* synth, const std::string& ruta)
     return id;
 }
 
+// Every channel back to its start (programs, controllers, notes), with
+// linear interpolation: the finer default costs a fifth more of the synth's
+// work (0.92 % of a core against 1.10 % in a busy passage) for what a small
+// speaker cannot tell. A reset sets every channel back to the default
+// interpolation, so it is chosen again after each one.
+void Reiniciar(fluid_synth_t* synth)
+{
+    fluid_synth_system_reset(synth);
+    fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
+}
+
 // The synth and the SoundFont are made once, at the first MIDI file.
 void PrepararSynth()
 {
@@ -159,9 +170,7 @@ void PrepararSynth()
     Synth synth(new_fluid_synth(ajustes.get()));
     if (!synth)
         Fallar("FluidSynth: no se pudo crear el sintetizador");
-    // Linear interpolation keeps a whole track well under 1 % of a core;
-    // the finer default costs more than a small speaker can tell.
-    fluid_synth_set_interp_method(synth.get(), -1, FLUID_INTERP_LINEAR);
+    Reiniciar(synth.get());
     if (fluid_sfloader_t* cargador = CargadorRecortes(ajustes.get()))
         fluid_synth_add_sfloader(synth.get(), cargador);
 
@@ -303,7 +312,7 @@ std::int64_t SondearMidi(const std::string& ruta, const std::vector<unsigned cha
             ticks = fluid_player_get_total_ticks(jugador);
     }
     delete_fluid_player(jugador);
-    fluid_synth_system_reset(synth);
+    Reiniciar(synth);
 
     if (!cabecera || !cargado)
         Fallar(log.Texto("\"" + ruta + "\" no es un fichero MIDI estándar"));
@@ -346,7 +355,7 @@ PistaMidi::PistaMidi(const std::string& ruta, std::vector<unsigned char> datos) 
     // A new track starts from a clean synth: no controller or program left
     // over from the last one.
     if (!OtraSonando(this))
-        fluid_synth_system_reset(e.synth.get());
+        Reiniciar(e.synth.get());
     e.pistas.push_back(this);
 }
 
@@ -358,7 +367,7 @@ PistaMidi::~PistaMidi()
     jugador_.reset();
     // The notes it left on would hang forever.
     if (sonando_ && e.synth && !OtraSonando(this))
-        fluid_synth_system_reset(e.synth.get());
+        Reiniciar(e.synth.get());
 }
 
 void PistaMidi::Tocar(CierreDispositivo& cierreDispositivo)
