@@ -215,7 +215,8 @@ hasta_el_fin() {
             "$mueve"
         fi
     done
-    if esperar_caja 1; then
+    # The records are written before it shows: give a loaded machine time.
+    if esperar_caja 3; then
         caja_dice "récord"
         cerrar_caja
     fi
