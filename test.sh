@@ -2,15 +2,16 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what is missing, builds everything and runs every test: in the
 # default build, then under AddressSanitizer and UndefinedBehaviorSanitizer.
-# The game alone is also built at -O3 and with clang, warnings as errors, so
-# that a packager's build type or compiler cannot meet a warning first; and
-# the Debian package is built, checked and its program started.
+# The game alone is also built with clang, warnings as errors, and the
+# Debian package is built at -O3 with warnings as errors, checked and its
+# program started: a packager's optimiser or compiler cannot meet a warning
+# first.
 #
 # Most tests wait (for windows, pauses, an X server) more than they compute,
 # so they run several at once (POQUER_TRABAJOS, twice the processors unless
 # set), and a build that shares nothing with the tests running runs beside
-# them at low priority: the sanitizer, -O3 and clang builds beside the
-# default build's tests, the package beside the sanitizer build's.
+# them at low priority: the sanitizer and clang builds beside the default
+# build's tests, the package beside the sanitizer build's.
 set -eu
 cd "$(dirname "$0")"
 ./tools/dependencias.sh
@@ -38,16 +39,16 @@ esperar() {
     return "$(cat "$registros/$1.estado")"
 }
 
-for preset in default asan release clang; do
+for preset in default asan clang; do
     cmake --preset "$preset" >/dev/null
 done
 
 marca default
 cmake --build --preset default
-fondo construcciones sh -c 'cmake --build --preset asan && cmake --build --preset release && cmake --build --preset clang'
+fondo construcciones sh -c 'cmake --build --preset asan && cmake --build --preset clang'
 fallo=0
 ctest --preset default -j "$trabajos" || fallo=1
-marca "asan, release y clang construidos"
+marca "asan y clang construidos"
 esperar construcciones || { cat "$registros/construcciones.log"; exit 1; }
 [ "$fallo" = 0 ] || exit 1
 

@@ -12,7 +12,7 @@ fonts-liberation2 fonts-liberation fonts-dejavu-core
 xvfb xdotool xclip x11-utils imagemagick openbox twm evilwm
 clang libclang-rt-14-dev
 desktop-file-utils appstream
-dpkg-dev debhelper lintian
+build-essential dpkg-dev debhelper lintian
 dbus-daemon at-spi2-core python3-pyatspi
 orca speech-dispatcher
 pipewire pipewire-pulse wireplumber pulseaudio-utils

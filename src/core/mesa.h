@@ -148,6 +148,11 @@ public:
     virtual std::int64_t Longitud(Reproductor reproductor) = 0;
     virtual std::int64_t Posicion(Reproductor reproductor) = 0;
 
+    // The application's error report, for an error the game survives (a
+    // sound that cannot be opened or played): its text in the same box as
+    // any other error's; returns once the box is closed.
+    virtual void InformarError(const std::string& texto) = 0;
+
     // A uniform face 1..6 from the program's one random generator.
     virtual int CaraAleatoria() = 0;
 

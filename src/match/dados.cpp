@@ -4,6 +4,7 @@
 #include "core/estado.h"
 #include "core/mesa.h"
 
+#include <exception>
 #include <string>
 
 namespace poquer {
@@ -35,6 +36,18 @@ bool TiradaEnCurso()
     return tiradasEnCurso > 0;
 }
 
+bool Sonar(Mesa& mesa, Reproductor reproductor, const std::string& fichero)
+{
+    try {
+        mesa.Abrir(reproductor, fichero);
+        mesa.Tocar(reproductor);
+    } catch (const std::exception& error) {
+        mesa.InformarError(error.what());
+        return false;
+    }
+    return true;
+}
+
 bool TirarDados(Mesa& mesa, std::int32_t jugador)
 {
     Arreglo<dado, NumDados>& dados = jugadores[jugador].dados;
@@ -45,12 +58,10 @@ bool TirarDados(Mesa& mesa, std::int32_t jugador)
     if (!alguno)
         return false;
 
-    // Opening may throw; it comes before any face changes, so a failed sound
-    // leaves the table exactly as it was.
-    if (SonidoActivo) {
-        mesa.Abrir(Reproductor::MediaPlayer1, "dados.wav");
-        mesa.Tocar(Reproductor::MediaPlayer1);
-    }
+    // A sound that fails is reported before the first frame, and the dice
+    // then roll as they would in silence.
+    if (SonidoActivo)
+        Sonar(mesa, Reproductor::MediaPlayer1, "dados.wav");
 
     struct EnCurso {
         EnCurso() { ++tiradasEnCurso; }

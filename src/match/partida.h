@@ -6,10 +6,18 @@
 // Jugar1Click; every other handler runs nested in one of its pumps and talks
 // to it only through the flags of the game state.
 #include <cstdint>
+#include <string>
 
 namespace poquer {
 
 class Mesa;
+enum class Reproductor;
+
+// Opens `fichero` on `reproductor` (closing what it had open) and starts it.
+// A sound that cannot be opened or played is told in the error report, and
+// the game goes on without it: false then. A broken file beside the game
+// must not cost a player the match in progress.
+bool Sonar(Mesa& mesa, Reproductor reproductor, const std::string& fichero);
 
 // Dice rolling and selection.
 bool TirarDados(Mesa& mesa, std::int32_t jugador);

@@ -189,11 +189,12 @@ void Button3Click(Mesa& mesa)
 
 void LocutarValor(Mesa& mesa, std::int32_t valor)
 {
-    // Abrir closes the clip still open from the last call, so every
-    // announcement starts from its beginning. A missing clip throws and ends
-    // the match through the caller's error report.
-    mesa.Abrir(Reproductor::MediaPlayer2, TablaCaras[valor].locucion);
-    mesa.Tocar(Reproductor::MediaPlayer2);
+    // Opening closes the clip still open from the last call, so every
+    // announcement starts from its beginning. A clip that cannot be played
+    // is reported, and the turn goes on as with the sound off: no wait for
+    // a voice that is not there.
+    if (!Sonar(mesa, Reproductor::MediaPlayer2, TablaCaras[valor].locucion))
+        return;
     mesa.Pausa(1300);
     mesa.Bombear();
 }

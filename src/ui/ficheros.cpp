@@ -197,8 +197,11 @@ std::vector<unsigned char> CarpetaCerrada::Leer(const std::string& relativa, std
     if (fd < 0 && errno == ENOSYS) {
         // Kernels before 5.6, and sandboxes that filter openat2: the path is
         // resolved first and checked, and the open follows no further link.
+        // The folder is the one held open, wherever it is now, not whatever
+        // its name has come to lead to.
         std::error_code error;
-        const std::filesystem::path base = std::filesystem::canonical(ruta_, error);
+        const std::filesystem::path base =
+            std::filesystem::canonical("/proc/self/fd/" + std::to_string(carpeta_), error);
         const std::filesystem::path real = error ? base : std::filesystem::canonical(base / relativa, error);
         if (error)
             FallarApertura(ruta, error.value());

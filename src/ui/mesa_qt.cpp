@@ -183,6 +183,14 @@ std::int64_t MesaQt::Posicion(Reproductor reproductor)
     return form1_->MediaPlayerDe(reproductor).Position();
 }
 
+void MesaQt::InformarError(const std::string& texto)
+{
+    // Heard before the box, as a message is.
+    if (form1_)
+        form1_->SoltarAnuncios();
+    ::poquer::InformarError(QString::fromUtf8(texto));
+}
+
 int MesaQt::CaraAleatoria()
 {
     if (fuente_)

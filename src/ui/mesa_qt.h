@@ -53,6 +53,7 @@ public:
     void Parar(Reproductor reproductor) override;
     std::int64_t Longitud(Reproductor reproductor) override;
     std::int64_t Posicion(Reproductor reproductor) override;
+    void InformarError(const std::string& texto) override;
 
     int CaraAleatoria() override;
 

@@ -11,10 +11,10 @@
 //
 // What a screen reader would say is kept apart from `registro`: `anuncios`
 // holds the announcements, `focos` every move of the keyboard, `oido` the
-// announcements, the message boxes and the moves of the keyboard (as
-// "foco ...", since the reader then reads the control) in the order a blind
-// player hears them, and `quietos` the seats whose thrown dice have stopped,
-// once a throw.
+// announcements, the message boxes (error reports included) and the moves of
+// the keyboard (as "foco ...", since the reader then reads the control) in
+// the order a blind player hears them, and `quietos` the seats whose thrown
+// dice have stopped, once a throw.
 // `actas` holds what the match gave the records, with the number of messages
 // shown before it in `mensajesAntesDeActa`.
 #include "core/mesa.h"
@@ -38,6 +38,7 @@ public:
     std::vector<std::string> registro;
     std::vector<int> pausas;
     std::vector<std::string> mensajes;
+    std::vector<std::string> errores; // the error reports shown, in order
     std::map<int, int> imagenes; // die control -> picture shown last
     std::map<Etiqueta, std::string> textos;
     std::map<Etiqueta, bool> visibles;
@@ -173,6 +174,13 @@ public:
     std::int64_t Longitud(Reproductor r) override { return Rep(r).longitud; }
     std::int64_t Posicion(Reproductor r) override { return Rep(r).posicion; }
 
+    void InformarError(const std::string& texto) override
+    {
+        errores.push_back(texto);
+        oido.push_back(texto);
+        Anotar("error " + texto);
+    }
+
     int CaraAleatoria() override
     {
         if (!caras.empty()) {
@@ -222,6 +230,7 @@ public:
         registro.clear();
         pausas.clear();
         mensajes.clear();
+        errores.clear();
         anuncios.clear();
         oido.clear();
         focos.clear();

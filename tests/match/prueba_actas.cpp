@@ -127,8 +127,10 @@ TEST_F(Actas, UnaPartidaQueNoTerminaPorSusReglasNoDaNada)
         {"poker con Salir", false, salir, false},
         {"ronda cancelada", true, cancelar, false},
         {"ronda con Salir", true, salir, false},
-        {"poker con el sonido roto", false, nullptr, true},
-        {"ronda con el sonido roto", true, nullptr, true},
+        // An error the match does not survive (the fake table's own, raised
+        // from a pump); a broken sound is survived, and its match counts.
+        {"poker con un error", false, nullptr, true},
+        {"ronda con un error", true, nullptr, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -136,7 +138,7 @@ TEST_F(Actas, UnaPartidaQueNoTerminaPorSusReglasNoDaNada)
         mesa = MesaLimitada{};
         mesa.ronda = c.ronda;
         if (c.error)
-            mesa.ficherosRotos = {"dados.wav"};
+            mesa.limiteBombeos = 3;
         else
             mesa.alBombear = {Cuando(
                 [](MesaFalsa& m) { return m.habilitados[Control::Button1] || m.habilitados[Control::Button3]; },

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
 
 namespace poquer::prueba {
 namespace {
@@ -115,11 +117,13 @@ TEST_F(Comandos, JugarDuranteUnaPartidaNoHaceNada)
 
 TEST_F(Comandos, TrasUnaPartidaQueTerminaEnErrorSePuedeJugarOtra)
 {
-    mesa.ficherosRotos = {"dados.wav"};
+    // An error the match does not survive (here the fake table's own, raised
+    // from a pump) abandons it up to the window's guard.
+    mesa.limiteBombeos = 3;
     EXPECT_THROW(Jugar1Click(mesa), std::runtime_error);
     EXPECT_FALSE(PartidaEnCurso());
 
-    mesa.ficherosRotos.clear();
+    mesa = MesaLimitada{};
     GuionHastaElPrimerTurno();
     Centinela();
     mesa.alBombear = {Cuando(EsperaHumano(1, 1), [](MesaFalsa& m) { CancelarJuegoenCurso1Click(m); })};
@@ -128,6 +132,88 @@ TEST_F(Comandos, TrasUnaPartidaQueTerminaEnErrorSePuedeJugarOtra)
 
     EXPECT_TRUE(mesa.alBombear.empty()); // the new match reached seat 1's turn
     EXPECT_EQ(mesa.caras.size(), 5u);
+}
+
+// A sound file that cannot be played costs the players nothing but that
+// sound: each failure is reported in the error box, and the match is then
+// played exactly as it would have been with that sound working (the dice
+// sound broken) or with the sound off (every sound file broken), to its own
+// end and its records. Both games, computers in every seat, a few seeds and
+// table sizes.
+TEST_F(Comandos, UnSonidoRotoSeInformaYLaPartidaSigueHastaSuFin)
+{
+    const std::set<std::string> clips = {"as.wav", "rey.wav", "dama.wav", "valet.wav", "rojo.wav", "negro.wav"};
+    std::set<std::string> todos = clips;
+    todos.insert("dados.wav");
+    struct Caso {
+        const char* que;
+        std::set<std::string> rotos;
+        bool sonidoDeReferencia; // the match it must equal: sound on, or off
+    };
+    const Caso casos[] = {
+        {"el sonido de los dados", {"dados.wav"}, true},
+        {"las locuciones", clips, false},
+        {"todos", todos, false},
+    };
+    // What the match did, without its sounds and reports.
+    const auto sinSonidos = [](const std::vector<std::string>& registro) {
+        std::vector<std::string> v;
+        for (const std::string& l : registro)
+            if (l.rfind("abrir ", 0) != 0 && l.rfind("tocar ", 0) != 0 && l.rfind("error ", 0) != 0)
+                v.push_back(l);
+        return v;
+    };
+    const auto jugar = [&](bool ronda, unsigned semilla, std::int32_t asientos, bool sonido,
+                           const std::set<std::string>& rotos) {
+        SetUp();
+        mesa = MesaLimitada{};
+        mesa.ronda = ronda;
+        mesa.cajas = {"", "", "", "", ""};
+        mesa.generador.seed(semilla);
+        mesa.ficherosRotos = rotos;
+        SonidoActivo = sonido;
+        NumJugadores = asientos;
+        Jugar1Click(mesa);
+        EXPECT_FALSE(PartidaEnCurso());
+        return mesa;
+    };
+
+    for (bool ronda : {false, true})
+        for (const Caso& c : casos)
+            for (unsigned semilla : {1u, 2u, 3u}) {
+                // The clips are La Ronda's alone.
+                if (!ronda && c.rotos == clips)
+                    continue;
+                const std::int32_t asientos = 2 + static_cast<std::int32_t>(semilla % 3);
+                SCOPED_TRACE(std::string(ronda ? "La Ronda" : "Poker de Dados") + ", " + c.que + " roto, semilla "
+                             + std::to_string(semilla) + ", " + std::to_string(asientos) + " asientos");
+                const MesaLimitada referencia = jugar(ronda, semilla, asientos, c.sonidoDeReferencia, {});
+                const auto dineroDeReferencia = jugadores;
+
+                const MesaLimitada rota = jugar(ronda, semilla, asientos, true, c.rotos);
+
+                EXPECT_EQ(sinSonidos(rota.registro), sinSonidos(referencia.registro));
+                EXPECT_EQ(rota.mensajes, referencia.mensajes);
+                EXPECT_EQ(rota.anuncios, referencia.anuncios);
+                EXPECT_EQ(rota.actas, referencia.actas);
+                ASSERT_EQ(rota.actas.size(), 1u) << "the match ended by its own rules";
+                for (int p = 1; p <= asientos; ++p)
+                    EXPECT_EQ(jugadores[p].dinero, dineroDeReferencia[p].dinero) << p;
+                EXPECT_FALSE(Cancelado);
+                // Every broken file was reported, each time it was opened,
+                // with its own text, right as it failed.
+                std::size_t informes = 0;
+                for (std::size_t i = 0; i < rota.registro.size(); ++i) {
+                    const std::string& l = rota.registro[i];
+                    if (l.rfind("abrir ", 0) != 0 || !c.rotos.count(l.substr(8)))
+                        continue;
+                    ++informes;
+                    ASSERT_LT(i + 1, rota.registro.size());
+                    EXPECT_EQ(rota.registro[i + 1], "error No se puede abrir " + l.substr(8));
+                }
+                EXPECT_GT(informes, 0u);
+                EXPECT_EQ(rota.errores.size(), informes);
+            }
 }
 
 TEST_F(Comandos, SalirDuranteUnaPartida)

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
 namespace poquer::prueba {
 namespace {
@@ -88,22 +87,40 @@ TEST_F(Dados, ElSonidoSoloSuenaConSonidoActivo)
     EXPECT_EQ(mesa.pausas.size(), 21u);
 }
 
-TEST_F(Dados, SonidoRotoDejaCarasYMarcasComoEstaban)
+// A dice sound that cannot be played is reported before the first frame,
+// and the dice then roll exactly as they do in silence: the same frames,
+// pauses, pumps and faces.
+TEST_F(Dados, SonidoRotoSeInformaYLaTiradaSigueComoEnSilencio)
 {
-    mesa.ficherosRotos = {"dados.wav"};
-    PonerCaras(1, {1, 2, 3, 4, 5});
-    jugadores[1].dados[1].marcado = true;
-    jugadores[1].dados[5].marcado = true;
+    auto tirar = [&](bool sonido, bool roto) {
+        SetUp();
+        mesa = MesaLimitada{};
+        SonidoActivo = sonido;
+        if (roto)
+            mesa.ficherosRotos = {"dados.wav"};
+        PonerCaras(1, {1, 2, 3, 4, 5});
+        jugadores[1].dados[1].marcado = true;
+        jugadores[1].dados[5].marcado = true;
+        Guion(mesa, Tirada({6, 4}));
+        EXPECT_TRUE(TirarDados(mesa, 1));
+        return mesa.registro;
+    };
+    const std::vector<std::string> enSilencio = tirar(false, false);
 
-    EXPECT_THROW(TirarDados(mesa, 1), std::runtime_error);
+    const std::vector<std::string> registro = tirar(true, true);
 
-    EXPECT_TRUE(mesa.pausas.empty());
-    EXPECT_TRUE(mesa.imagenes.empty());
-    EXPECT_EQ(mesa.bombeos, 0);
+    ASSERT_GE(registro.size(), 2u);
+    EXPECT_EQ(registro[0], "abrir 1 dados.wav");
+    EXPECT_EQ(registro[1], "error No se puede abrir dados.wav");
+    EXPECT_EQ(std::vector<std::string>(registro.begin() + 2, registro.end()), enSilencio);
+    EXPECT_EQ(mesa.errores, std::vector<std::string>{"No se puede abrir dados.wav"});
+    EXPECT_TRUE(mesa.caras.empty());
+    const int finales[] = {6, 2, 3, 4, 4};
     for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(jugadores[1].dados[k].valor, k);
-        EXPECT_EQ(jugadores[1].dados[k].marcado, k == 1 || k == 5);
+        EXPECT_EQ(jugadores[1].dados[k].valor, finales[k - 1]) << k;
+        EXPECT_FALSE(jugadores[1].dados[k].marcado) << k;
     }
+    EXPECT_FALSE(TiradaEnCurso());
 }
 
 TEST_F(Dados, UnClicDuranteLaTiradaParaOSumaUnDado)

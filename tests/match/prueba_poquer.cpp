@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <stdexcept>
 
 namespace poquer::prueba {
 namespace {
@@ -347,76 +346,50 @@ TEST_F(Poquer, CancelarEntreDosTurnosDejaLosBotonesApagados)
     EXPECT_FALSE(mesa.habilitados[Control::Button2]);
 }
 
-TEST_F(Poquer, SonidoRotoEnLaTiradaDeLaPartidaLaTermina)
+// The "Descarte" button with the dice sound broken: the report, then the
+// roll, the turn over, and the match on to its end (the whole purse at
+// stake: one hand ruins a seat).
+TEST_F(Poquer, SonidoRotoEnDescarteSeInformaTiraYLaPartidaSigue)
 {
-    mesa.ficherosRotos = {"dados.wav"};
-
-    EXPECT_THROW(PartidaPoquer(mesa), std::runtime_error);
-
-    EXPECT_TRUE(mesa.mensajes.empty());
-    EXPECT_EQ(mesa.Pausas(60), 0);
-    EXPECT_FALSE(Cancelado);
-    // The first roll was abandoned before its first frame: seat 1's dice
-    // keep the dealt faces, marked for the roll.
-    for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(jugadores[1].dados[k].valor, k);
-        EXPECT_TRUE(jugadores[1].dados[k].marcado);
-    }
-}
-
-TEST_F(Poquer, SonidoRotoEnUnaTiradaDeComputadoraTerminaLaPartida)
-{
-    // Seat 1's trio cannot stand against seat 2's escalera: it marks its
-    // two odd dice, and the sound breaks while it does.
-    Computadoras();
-    Guion(mesa, Tirada({1, 1, 1, 2, 3}));
-    Guion(mesa, Tirada({2, 3, 4, 5, 6}));
-    mesa.alBombear = {Cuando([](MesaFalsa&) { return NumDescarte == 2 && Automatico; },
-                             [](MesaFalsa& m) { m.ficherosRotos = {"dados.wav"}; })};
-
-    EXPECT_THROW(PartidaPoquer(mesa), std::runtime_error);
-
-    EXPECT_TRUE(mesa.mensajes.empty());
-    EXPECT_EQ(mesa.Pausas(1000), 0); // the turn never finished
-    EXPECT_EQ(JugadorActual, 1);
-    EXPECT_EQ(jugadores[1].dados[4].valor, 2);
-    EXPECT_EQ(jugadores[1].dados[5].valor, 3);
-    EXPECT_TRUE(jugadores[1].dados[4].marcado);
-    EXPECT_TRUE(jugadores[1].dados[5].marcado);
-}
-
-TEST_F(Poquer, SonidoRotoEnDescarteDejaElTurnoAbierto)
-{
+    Apuesta = 100000;
     Guion(mesa, Tirada({2, 2, 3, 4, 5}));
     Guion(mesa, Tirada({6, 6, 5, 4, 3}));
-    Centinela();
-    bool error = false, abierto = false;
+    Guion(mesa, Tirada({1})); // seat 1's die 2, thrown by the button
+    std::size_t informe = 0, primeraImagen = 0;
+    bool turnoHecho = false;
     mesa.alBombear = {
         Cuando(EsperaHumano(1, 1),
                [&](MesaFalsa& m) {
                    J11Click(m, 2);
                    m.ficherosRotos = {"dados.wav"};
-                   try {
-                       Button1Click(m);
-                   } catch (const std::runtime_error&) {
-                       error = true; // what the window's guard catches
+                   const std::size_t antes = m.registro.size();
+                   Button1Click(m);
+                   for (std::size_t i = antes; i < m.registro.size(); ++i) {
+                       if (informe == 0 && m.registro[i].rfind("error ", 0) == 0)
+                           informe = i;
+                       if (primeraImagen == 0 && m.registro[i].rfind("imagen 12 ", 0) == 0)
+                           primeraImagen = i;
                    }
-                   m.ficherosRotos.clear();
+                   turnoHecho = TurnoHecho && !m.habilitados[Control::Button1] && !m.habilitados[Control::Button2];
                }),
-        Cuando(EsperaHumano(1, 1),
-               [&](MesaFalsa& m) {
-                   const dado& d = jugadores[1].dados[2];
-                   abierto = m.habilitados[Control::Button2] && d.marcado && d.valor == 2 &&
-                             m.imagenes[12] == carasMarcadas[2];
-                   CancelarJuegoenCurso1Click(m);
-               }),
+        Cuando(EsperaHumano(1, 2), [](MesaFalsa& m) { Button2Click(m); }),
     };
 
     PartidaPoquer(mesa);
 
-    EXPECT_TRUE(error);
-    EXPECT_TRUE(abierto);
-    EXPECT_EQ(mesa.caras.size(), 5u);
+    ASSERT_FALSE(mesa.errores.empty());
+    EXPECT_EQ(mesa.errores[0], "No se puede abrir dados.wav");
+    EXPECT_GT(informe, 0u);
+    EXPECT_GT(primeraImagen, informe) << "reported before the first frame";
+    EXPECT_TRUE(turnoHecho);
+    EXPECT_NE(std::find(mesa.oido.begin(), mesa.oido.end(), "Sin Nombre: Rey, As, Dama, Valet, Rojo"), mesa.oido.end())
+        << "the button's throw was made and heard";
+    // Every later roll of the match failed the same way, and was made.
+    EXPECT_EQ(mesa.errores.size(), static_cast<std::size_t>(Contar(mesa.registro, "abrir 1 dados.wav")) - 2);
+    ASSERT_FALSE(mesa.mensajes.empty());
+    EXPECT_TRUE(mesa.mensajes.back().ends_with(" ha sido Desplumado. UHHHHH!")) << mesa.mensajes.back();
+    EXPECT_EQ(mesa.actas.size(), 1u);
+    EXPECT_FALSE(Cancelado);
 }
 
 TEST_F(Poquer, DineroMasBoteSeConservaEnCadaMano)

@@ -528,20 +528,32 @@ TEST_F(Ronda, CancelarDuranteUnaTiradaTerminaAlAcabarEsa)
     }
 }
 
-TEST_F(Ronda, UnaLocucionQueFaltaTerminaLaPartidaSinCancelar)
+// A voice clip that cannot be played is reported when its value is chosen,
+// and that turn goes on as with the sound off (no wait for a voice that is
+// not there): the match is played to its winner, every cell as it would be.
+TEST_F(Ronda, UnaLocucionQueFaltaSeInformaYLaPartidaSigue)
 {
-    Preparar(mesa, partidaInicial, 2);
+    Preparar(mesa, partidaInicial, 12);
     mesa.ficherosRotos = {"rey.wav"};
 
-    EXPECT_THROW(PartidaRonda(mesa), std::runtime_error);
+    PartidaRonda(mesa);
 
+    // Player 1 chose K in round 2, player 2 in round 1.
+    EXPECT_EQ(mesa.errores, std::vector<std::string>(2, "No se puede abrir rey.wav"));
+    EXPECT_EQ(Columna(1), (std::vector<std::string>{"24", "15", "60", "15", "4", "0", "118"}));
+    EXPECT_EQ(Columna(2), (std::vector<std::string>{"6", "30", "16", "9", "14", "10", "85"}));
+    EXPECT_EQ(mesa.mensajes, (std::vector<std::string>{"Ha ganado Sin Nombre con 118 puntos."}));
+    EXPECT_EQ(mesa.actas.size(), 1u);
     EXPECT_FALSE(Cancelado);
-    EXPECT_EQ(Celda(1, 1), "24");
-    EXPECT_EQ(Columna(2), std::vector<std::string>(7, ""));
-    EXPECT_TRUE(mesa.mensajes.empty());
-    // It failed at the clip: no 1300 ms for player 2, no re-roll.
-    EXPECT_EQ(mesa.Pausas(1300), 1);
-    EXPECT_EQ(mesa.pausas.back(), 400);
+    std::vector<int> esperadas;
+    const int valorDelTurno[12] = {1, 2, 2, 3, 3, 1, 4, 4, 5, 6, 6, 5};
+    for (int t = 0; t < 12; ++t)
+        for (int ms : PausasTurno(t % 2 == 0, valorDelTurno[t] != 2))
+            esperadas.push_back(ms);
+    EXPECT_EQ(mesa.pausas, esperadas);
+    // Each report is heard right after the value is said, before the re-roll.
+    for (auto e = mesa.oido.begin(); (e = std::find(e, mesa.oido.end(), "No se puede abrir rey.wav")) != mesa.oido.end(); ++e)
+        EXPECT_TRUE(std::prev(e)->ends_with(" elige K")) << *std::prev(e);
 }
 
 // --- Settings changed during the match --------------------------------------
@@ -671,6 +683,11 @@ TEST_F(Ronda, LocutarValorAbreElClipDelValorLoTocaYEspera)
         EXPECT_EQ(mesa.registro, (std::vector<std::string>{"abrir 2 " + clips[static_cast<std::size_t>(v - 1)],
                                                            "tocar 2", "pausa 1300", "bombear"}));
     }
+    // A clip that cannot be opened: the report, and nothing to wait for.
+    mesa.Limpiar();
+    mesa.ficherosRotos = {"valet.wav"};
+    LocutarValor(mesa, 4);
+    EXPECT_EQ(mesa.registro, (std::vector<std::string>{"abrir 2 valet.wav", "error No se puede abrir valet.wav"}));
 }
 
 // --- The records --------------------------------------------------------------

@@ -39,11 +39,18 @@ else
         || fallo "no se copian las fuentes"
 fi
 
-echo "== dpkg-buildpackage =="
-if ! (cd "$copia" && dpkg-buildpackage -us -uc -b -Jauto) >"$trabajo/construccion.log" 2>&1; then
+# Built at -O3 with warnings as errors on top of Debian's own flags
+# (hardening included): the optimiser's warnings are caught here, in the one
+# optimised build the tests make.
+optimizacion="-O3 -DNDEBUG -Werror"
+echo "== dpkg-buildpackage ($optimizacion) =="
+if ! (cd "$copia" && DEB_CXXFLAGS_APPEND="$optimizacion" dpkg-buildpackage -us -uc -b -Jauto) \
+    >"$trabajo/construccion.log" 2>&1; then
     tail -n 15 "$trabajo/construccion.log" >&2
     fallo "dpkg-buildpackage"
 fi
+grep -q -e "-O3 -DNDEBUG -Werror .*tform1\.cpp" "$trabajo/construccion.log" \
+    || fallo "el compilador no recibe $optimizacion"
 paquetes=("$trabajo"/poquer_*.deb)
 deb=${paquetes[0]}
 [ -f "$deb" ] || fallo "dpkg-buildpackage no deja ningún poquer_*.deb"

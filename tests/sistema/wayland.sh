@@ -34,11 +34,21 @@ como=()
 if [ "$(id -u)" -eq 0 ]; then
     command -v setpriv >/dev/null || { echo "sin setpriv" >&2; exit 77; }
     como=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    "${como[@]}" test -x "$juego" || { echo "el usuario nobody no puede ejecutar $juego" >&2; exit 77; }
 fi
 runtime="$trabajo/runtime"
 mkdir -m 700 "$runtime"
 mkdir "$trabajo/juego"
+# A checkout in root's home is closed to "nobody": the game is then run from
+# a copy (it needs only system libraries beside it).
+if [ ${#como[@]} -gt 0 ] && ! "${como[@]}" test -x "$juego"; then
+    cp "$juego" "$trabajo/poquer"
+    juego="$trabajo/poquer"
+    # and so are the sanitizers' suppressions
+    if [ -n "${LSAN_OPTIONS:-}" ]; then
+        cp "$fuentes/tests/lsan.supp" "$trabajo/lsan.supp"
+        LSAN_OPTIONS=${LSAN_OPTIONS//"$fuentes/tests/lsan.supp"/"$trabajo/lsan.supp"}
+    fi
+fi
 cp "$fuentes"/assets/*.wav "$fuentes"/assets/*.mid "$fuentes"/assets/poquer.html "$trabajo/juego/"
 [ ${#como[@]} -gt 0 ] && chown -R 65534:65534 "$runtime" "$trabajo/juego"
 

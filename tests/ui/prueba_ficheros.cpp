@@ -4,15 +4,26 @@
 // and a folder's files cannot lead out of it through links or "..".
 #include "ui/ficheros.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/openat2.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace poquer {
 namespace {
@@ -112,7 +123,33 @@ TEST_F(Ficheros, LosErroresDeAperturaNombranElFichero)
     }
 }
 
-// The help's folder: what its page names is read only from inside it.
+// Runs `accion` on a thread of its own on which openat2 fails with ENOSYS,
+// as it does on kernels before 5.6 and in sandboxes that filter it. A seccomp
+// filter binds only the thread that installs it. False when the filter
+// cannot be installed.
+bool SinOpenat2(const std::function<void()>& accion)
+{
+    bool instalado = false;
+    std::thread hilo([&] {
+        sock_filter filtro[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog programa{static_cast<unsigned short>(std::size(filtro)), filtro};
+        instalado = ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+            && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programa) == 0;
+        if (instalado)
+            accion();
+    });
+    hilo.join();
+    return instalado;
+}
+
+// The help's folder: what its page names is read only from inside it, the
+// same on a kernel with openat2 and on one without (resolved, checked, and
+// opened without following a further link).
 TEST_F(Ficheros, UnaCarpetaCerradaNoDejaSalirDeElla)
 {
     Crear("ayuda/dibujo.png", 3);
@@ -124,21 +161,66 @@ TEST_F(Ficheros, UnaCarpetaCerradaNoDejaSalirDeElla)
     fs::create_symlink("..", raiz_ / "ayuda" / "arriba");
     fs::create_symlink("/dev/zero", raiz_ / "ayuda" / "ceros.png");
     ASSERT_EQ(::mkfifo(Ruta("ayuda/tuberia.css").c_str(), 0600), 0);
-    const CarpetaCerrada carpeta(Ruta("ayuda"));
+    fs::create_directories(raiz_ / "otra");
+    Crear("otra/dibujo.png", 6);
 
-    EXPECT_EQ(carpeta.Leer("dibujo.png", 100).size(), 3u);
-    EXPECT_EQ(carpeta.Leer("dibujos/dado.png", 100).size(), 4u);
-    EXPECT_EQ(carpeta.Leer("enlace_dentro.png", 100).size(), 4u) << "a link that stays inside is followed";
-    EXPECT_EQ(carpeta.Leer("dibujos/../dibujo.png", 100).size(), 3u);
-    for (const char* fuera : {"../fuera.png", "enlace_fuera.png", "enlace_absoluto.png", "arriba/fuera.png",
-                              "dibujos/../../fuera.png", "/etc/passwd"}) {
-        SCOPED_TRACE(fuera);
-        EXPECT_THROW(carpeta.Leer(fuera, 100), std::runtime_error);
-    }
-    EXPECT_EQ(TextoDeError([&] { carpeta.Leer("tuberia.css", 100); }),
-              "\"" + Ruta("ayuda") + "/tuberia.css\" no es un fichero: es una tubería.");
-    EXPECT_THROW(carpeta.Leer("ceros.png", 100), std::runtime_error);
-    EXPECT_THROW(carpeta.Leer("dibujo.png", 2), std::runtime_error) << "the limit holds inside too";
+    const std::string ayuda = Ruta("ayuda");
+    const auto fuera = [&](const std::string& relativa) { return "\"" + ayuda + "/" + relativa + "\" lleva fuera de su carpeta."; };
+    struct Caso {
+        std::string relativa;
+        std::string lee; // the bytes read ("xxx"), or the error's text
+    };
+    const std::vector<Caso> casos = {
+        {"dibujo.png", "xxx"},
+        {"dibujos/dado.png", "xxxx"},
+        {"enlace_dentro.png", "xxxx"}, // a link that stays inside is followed
+        {"dibujos/../dibujo.png", "xxx"},
+        {"../fuera.png", fuera("../fuera.png")},
+        {"enlace_fuera.png", fuera("enlace_fuera.png")},
+        {"enlace_absoluto.png", fuera("enlace_absoluto.png")},
+        {"arriba/fuera.png", fuera("arriba/fuera.png")},
+        {"dibujos/../../fuera.png", fuera("dibujos/../../fuera.png")},
+        {"/etc/passwd", fuera("/etc/passwd")},
+        {"ceros.png", fuera("ceros.png")},
+        {"tuberia.css", "\"" + ayuda + "/tuberia.css\" no es un fichero: es una tubería."},
+        {"no_esta.png", "No se encuentra el fichero \"" + ayuda + "/no_esta.png\"."},
+    };
+    const auto leer = [](const CarpetaCerrada& carpeta, const std::string& relativa) {
+        std::string texto;
+        try {
+            const std::vector<unsigned char> datos = carpeta.Leer(relativa, 100);
+            texto.assign(datos.begin(), datos.end());
+        } catch (const std::runtime_error& e) {
+            texto = e.what();
+        }
+        return texto;
+    };
+    const auto comprobar = [&](const char* como) {
+        SCOPED_TRACE(como);
+        const CarpetaCerrada carpeta(ayuda);
+        for (const Caso& c : casos)
+            EXPECT_EQ(leer(carpeta, c.relativa), c.lee) << c.relativa;
+        EXPECT_THROW(carpeta.Leer("dibujo.png", 2), std::runtime_error) << "the limit holds inside too";
+
+        // The folder is held, not its name: moved away and its name made a
+        // link to another folder, it still reads its own files and nothing
+        // of the other.
+        fs::rename(ayuda, Ruta("ayuda_movida"));
+        fs::create_directory_symlink(Ruta("otra"), ayuda);
+        EXPECT_EQ(leer(carpeta, "dibujo.png"), "xxx");
+        fs::remove(ayuda);
+        fs::rename(Ruta("ayuda_movida"), ayuda);
+    };
+
+    comprobar("openat2");
+    const bool filtrado = SinOpenat2([&] {
+        open_how como{};
+        ASSERT_EQ(::syscall(SYS_openat2, AT_FDCWD, ".", &como, sizeof como), -1);
+        ASSERT_EQ(errno, ENOSYS) << "the filter stands in for an older kernel";
+        comprobar("sin openat2");
+    });
+    if (!filtrado)
+        GTEST_SKIP() << "no seccomp filter here: the path for kernels without openat2 is not checked";
 }
 
 TEST_F(Ficheros, UnaCarpetaQueNoLoEsNoSeAbre)

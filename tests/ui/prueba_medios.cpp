@@ -2,11 +2,12 @@
 // Missing and broken media on the real windows: each of the thirteen media
 // files missing, some truncated or empty, the SoundFont missing and no audio
 // device. Each time the error report shows the sound library's own text at
-// the moment the file is first needed (the music at start-up, the dice sound
-// at the first roll of a match, a voice clip at the first spoken value of La
-// Ronda), and the program goes on; with "Sonido" unchecked the games play on
-// untouched. The texts are compared with what the media player itself says
-// of the same file.
+// the moment the file is needed (the music at start-up, the dice sound at
+// every roll of a match, a voice clip whenever its value is spoken in La
+// Ronda), and the program goes on: a match in progress is played to its end
+// without that sound. With "Sonido" unchecked the games play on untouched.
+// The texts are compared with what the media player itself says of the same
+// file.
 #include "ayudantes.h"
 
 #include "ui/imagen_dado.h"
@@ -114,10 +115,12 @@ protected:
         return i ? i->text() : QString();
     }
 
-    // A match started by Ctrl+J, every box answered; the texts shown.
-    QStringList Jugar(const std::function<void()>& humano = {})
+    // A match started by Ctrl+J, every box answered (after `alAbrirse` has
+    // seen it); the texts shown.
+    QStringList Jugar(const std::function<void()>& humano = {}, std::function<void(QMessageBox*)> alAbrirse = {})
     {
         Contestador contestador;
+        contestador.alAbrirse = std::move(alAbrirse);
         QTimer jugador;
         bool ocupado = false;
         if (humano) {
@@ -178,22 +181,68 @@ TEST_P(MedioRoto, SeInformaConElTextoDeLaBibliotecaYElJuegoSigue)
         << "a missing file's text names it: " << esperado.toStdString();
     auto esElInforme = [&](const QString& texto) { return texto.startsWith(esperado); };
 
+    // The messages a match may show besides the reports.
+    auto esDelJuego = [](const QString& t) {
+        return t.endsWith(" se planta.") || t.startsWith("Juego para ") || t.startsWith("Hay Empate")
+            || t.endsWith(" ha sido Desplumado. UHHHHH!") || t.startsWith("Ha ganado ");
+    };
+
     if (fichero == "dados.wav") {
-        // The first roll of a match: the match ends there, faces unchanged.
+        // Every roll of a match is reported, and made: a dice-poker hand
+        // between computers is played to the ruin it was staked for ...
         ManoDePoquerEntreMaquinas();
-        const QStringList textos = Jugar();
-        ASSERT_EQ(textos.size(), 1) << textos.join('|').toStdString();
-        EXPECT_TRUE(esElInforme(textos[0])) << textos[0].toStdString() << " / " << esperado.toStdString();
-        // The roll stopped before its first frame: the dice as dealt, still
-        // marked for it.
-        for (int k = 1; k <= 5; ++k) {
-            EXPECT_TRUE(jugadores[1].dados[k].marcado);
-            EXPECT_EQ(Form1().Dado(10 + k)->Dibujo(), jugadores[1].dados[k].valor);
-        }
+        QStringList textos = Jugar();
+        ASSERT_FALSE(textos.isEmpty());
+        EXPECT_TRUE(textos.back().endsWith(" ha sido Desplumado. UHHHHH!")) << textos.join('|').toStdString();
+        EXPECT_GE(textos.count(textos[0]), 2) << "the two first rolls at least";
+        for (const QString& t : textos)
+            EXPECT_TRUE(esElInforme(t) || esDelJuego(t)) << t.toStdString() << " / " << esperado.toStdString();
+        EXPECT_FALSE(Cancelado);
+
+        // ... a person's "Descarte" reports, then throws, and the hand goes
+        // on (seat 1 a person, who throws in round 1 and stands in round 2)
+        Form2().Edit(1)->setText("Ana");
+        int informesDelBoton = 0, descartes = 0;
+        bool tiro = false;
+        textos = Jugar(
+            [&] {
+                QAbstractButton* descarte = Form1().ControlDe(Control::Button1);
+                if (!descarte->isEnabled())
+                    return;
+                if (descartes++ == 0) {
+                    QTest::mouseClick(Form1().Dado(11), Qt::LeftButton);
+                    QTest::mouseClick(descarte, Qt::LeftButton);
+                    tiro = !jugadores[1].dados[1].marcado && !descarte->isEnabled();
+                } else {
+                    QTest::mouseClick(Form1().ControlDe(Control::Button2), Qt::LeftButton);
+                }
+            },
+            [&](QMessageBox* caja) {
+                // The buttons are on only while the person's turn waits.
+                if (esElInforme(caja->text()) && Form1().ControlDe(Control::Button1)->isEnabled())
+                    ++informesDelBoton;
+            });
+        EXPECT_EQ(informesDelBoton, 1);
+        EXPECT_TRUE(tiro);
+        ASSERT_FALSE(textos.isEmpty());
+        EXPECT_TRUE(textos.back().endsWith(" ha sido Desplumado. UHHHHH!")) << textos.join('|').toStdString();
+
+        // ... and a La Ronda match between computers reaches its winner,
+        // every one of its 36 throws reported.
+        Form2().Edit(1)->setText("");
+        Form2().RadioButton(2)->click();
+        textos = Jugar();
+        ASSERT_EQ(textos.size(), 37) << textos.join('|').toStdString();
+        for (qsizetype i = 0; i < 36; ++i)
+            EXPECT_TRUE(esElInforme(textos[i])) << textos[i].toStdString() << " / " << esperado.toStdString();
+        EXPECT_TRUE(textos.back().startsWith("Ha ganado ")) << textos.back().toStdString();
+        EXPECT_NE(Celda(1, 7), "");
+        EXPECT_NE(Celda(2, 7), "");
         EXPECT_FALSE(Cancelado);
     } else if (fichero.ends_with(".wav")) {
-        // A voice clip: at the first spoken value of La Ronda, here the
-        // human's choice of that value on the real radio buttons.
+        // A voice clip: whenever its value is spoken in La Ronda, here first
+        // by the human's choice of it on the real radio buttons, then by the
+        // computer's; the match goes on to its winner, that turn scored.
         int valor = 0;
         const char* clips[] = {"as.wav", "rey.wav", "dama.wav", "valet.wav", "rojo.wav", "negro.wav"};
         for (int v = 1; v <= 6; ++v)
@@ -206,15 +255,24 @@ TEST_P(MedioRoto, SeInformaConElTextoDeLaBibliotecaYElJuegoSigue)
             QAbstractButton* descarte = Form1().ControlDe(Control::Button3);
             if (!descarte->isEnabled())
                 return;
+            int v = valor;
+            for (int libre = 1; elecciones > 0 && libre <= 6; ++libre)
+                if (!jugadores[1].usados[libre]) {
+                    v = libre;
+                    break;
+                }
             ++elecciones;
-            QTest::mouseClick(Form1().ControlDe(BotonValor(valor)), Qt::LeftButton);
+            QTest::mouseClick(Form1().ControlDe(BotonValor(v)), Qt::LeftButton);
             QTest::mouseClick(descarte, Qt::LeftButton);
         });
-        EXPECT_EQ(elecciones, 1);
-        ASSERT_EQ(textos.size(), 1) << textos.join('|').toStdString();
+        EXPECT_EQ(elecciones, 6);
+        ASSERT_EQ(textos.size(), 3) << textos.join('|').toStdString();
         EXPECT_TRUE(esElInforme(textos[0])) << textos[0].toStdString() << " / " << esperado.toStdString();
-        EXPECT_EQ(Celda(1, valor), "") << "the turn is not scored";
-        EXPECT_EQ(Celda(1, 7), "");
+        EXPECT_TRUE(esElInforme(textos[1])) << textos[1].toStdString() << " / " << esperado.toStdString();
+        EXPECT_TRUE(textos[2].startsWith("Ha ganado ")) << textos[2].toStdString();
+        EXPECT_NE(Celda(1, valor), "") << "the turn is scored";
+        EXPECT_NE(Celda(1, 7), "");
+        EXPECT_NE(Celda(2, 7), "");
         EXPECT_FALSE(Cancelado);
     } else {
         // A track: when it is picked, as at start-up or at a track's end.
@@ -309,10 +367,12 @@ TEST_F(SinDispositivo, SeInformaAlArrancarYElJuegoSigue)
 
     ManoDePoquerEntreMaquinas();
     const QStringList textos = Jugar();
-    ASSERT_EQ(textos.size(), 1) << textos.join('|').toStdString();
     const QString esperado = TextoDeLaBiblioteca("dados.wav");
     EXPECT_FALSE(esperado.isEmpty());
+    ASSERT_GE(textos.size(), 3) << textos.join('|').toStdString();
     EXPECT_TRUE(textos[0].startsWith(esperado)) << textos[0].toStdString() << " / " << esperado.toStdString();
+    EXPECT_TRUE(textos[1].startsWith(esperado)) << textos[1].toStdString() << " / " << esperado.toStdString();
+    EXPECT_TRUE(textos.back().endsWith(" ha sido Desplumado. UHHHHH!")) << textos.join('|').toStdString();
     SinSonidoSeJuegaEntero();
 }
 
