@@ -31,6 +31,10 @@ export XDG_RUNTIME_DIR="$trabajo/runtime" HOME="$trabajo/casa"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$HOME"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$trabajo/sin_bus"
+# No accessibility bus either: GTK's bridge to it, which the theme's
+# gtk_init would start, keeps what it allocated to the end (the sanitizers'
+# build reports it as a leak) and has nothing to reach.
+export NO_AT_BRIDGE=1
 unset GTK_THEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 POQUER_PANTALLA=escritorio
 
