@@ -78,34 +78,11 @@ Sonoridad MedirWav(const char* nombre, double volumen)
     return MedirSonoridad(oido, 2, frecuencia > 0 ? frecuencia : 44100);
 }
 
-// The whole track as the music's device pulls it from the synth, pulled here
-// faster than real time: that device stays locked meanwhile, so its audio
-// thread takes no block of it.
-Sonoridad RenderizarPista(const char* nombre, double& segundos)
-{
-    MediaPlayer musica;
-    musica.SetFileName(Ruta(nombre));
-    musica.Open();
-    std::vector<std::int16_t> todo;
-    {
-        CierreDispositivo retenido(Salida::Musica);
-        musica.Play();
-        std::vector<std::uint8_t> bloque(2048 * 4);
-        const std::size_t limite = static_cast<std::size_t>(FrecuenciaDispositivo()) * 2 * 600;
-        bool quedaMusica = true;
-        while (quedaMusica && todo.size() < limite) {
-            quedaMusica = MezclarMusica(bloque.data(), static_cast<int>(bloque.size()));
-            const auto* s = reinterpret_cast<const std::int16_t*>(bloque.data());
-            todo.insert(todo.end(), s, s + bloque.size() / 2);
-        }
-        EXPECT_LT(todo.size(), limite) << nombre << " never ends";
-    }
-    segundos = static_cast<double>(todo.size()) / 2 / FrecuenciaDispositivo();
-    return MedirSonoridad(todo, 2, FrecuenciaDispositivo());
-}
-
-// The first `bloques` blocks of a track as the program's synth renders them.
-std::vector<std::int16_t> PrincipioDePista(const char* nombre, int bloques)
+// A track as the music's device pulls it from the synth, pulled here faster
+// than real time: that device stays locked meanwhile, so its audio thread
+// takes no block of it. Up to `bloques` blocks of 2048 frames, fewer when
+// the track ends first.
+std::vector<std::int16_t> PistaComoSuena(const char* nombre, std::size_t bloques)
 {
     MediaPlayer musica;
     musica.SetFileName(Ruta(nombre));
@@ -114,18 +91,28 @@ std::vector<std::int16_t> PrincipioDePista(const char* nombre, int bloques)
     CierreDispositivo retenido(Salida::Musica);
     musica.Play();
     std::vector<std::uint8_t> bloque(2048 * 4);
-    for (int b = 0; b < bloques; ++b) {
-        MezclarMusica(bloque.data(), static_cast<int>(bloque.size()));
-        const auto* m = reinterpret_cast<const std::int16_t*>(bloque.data());
-        todo.insert(todo.end(), m, m + bloque.size() / 2);
+    bool quedaMusica = true;
+    for (std::size_t b = 0; quedaMusica && b < bloques; ++b) {
+        quedaMusica = MezclarMusica(bloque.data(), static_cast<int>(bloque.size()));
+        const auto* s = reinterpret_cast<const std::int16_t*>(bloque.data());
+        todo.insert(todo.end(), s, s + bloque.size() / 2);
     }
-    musica.Stop();
     return todo;
+}
+
+// The whole track, and its length.
+Sonoridad RenderizarPista(const char* nombre, double& segundos)
+{
+    const std::size_t limite = static_cast<std::size_t>(FrecuenciaDispositivo()) * 600 / 2048;  // 10 min
+    const std::vector<std::int16_t> todo = PistaComoSuena(nombre, limite);
+    EXPECT_LT(todo.size(), limite * 2048 * 2) << nombre << " never ends";
+    segundos = static_cast<double>(todo.size()) / 2 / FrecuenciaDispositivo();
+    return MedirSonoridad(todo, 2, FrecuenciaDispositivo());
 }
 
 // The same on a synth of FluidSynth's own, with the whole SoundFont and the
 // program's settings, at the interpolation asked for.
-std::vector<std::int16_t> PrincipioConInterpolacion(const char* nombre, int bloques, int interpolacion)
+std::vector<std::int16_t> PrincipioConInterpolacion(const char* nombre, std::size_t bloques, int interpolacion)
 {
     fluid_settings_t* ajustes = new_fluid_settings();
     fluid_settings_setnum(ajustes, "synth.sample-rate", FrecuenciaDispositivo());
@@ -138,8 +125,8 @@ std::vector<std::int16_t> PrincipioConInterpolacion(const char* nombre, int bloq
     fluid_player_t* jugador = new_fluid_player(synth);
     fluid_player_add(jugador, Ruta(nombre).c_str());
     fluid_player_play(jugador);
-    std::vector<std::int16_t> todo(static_cast<std::size_t>(bloques) * 2048 * 2);
-    for (int b = 0; b < bloques; ++b)
+    std::vector<std::int16_t> todo(bloques * 2048 * 2);
+    for (std::size_t b = 0; b < bloques; ++b)
         fluid_synth_write_s16(synth, 2048, todo.data() + b * 4096, 0, 2, todo.data() + b * 4096, 1, 2);
     delete_fluid_player(jugador);
     delete_fluid_synth(synth);
@@ -210,8 +197,8 @@ TEST(Sonoridad, LaPistaAbiertaSeInterpolaLinealmente)
         GTEST_SKIP() << "sin TimGM6mb";
     CerrarAudio();
     AbrirAudio();
-    const int bloques = 64;  // 3 s
-    const auto programa = PrincipioDePista("m1.mid", bloques);
+    const std::size_t bloques = 64;  // 3 s
+    const auto programa = PistaComoSuena("m1.mid", bloques);
     const int lineal = MayorDiferencia(programa, PrincipioConInterpolacion("m1.mid", bloques, FLUID_INTERP_LINEAR));
     const int cuarto = MayorDiferencia(programa, PrincipioConInterpolacion("m1.mid", bloques, FLUID_INTERP_4THORDER));
     // The dither of the 16-bit samples is all that may differ.
