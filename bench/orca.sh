@@ -15,11 +15,7 @@ programa=$(realpath "$1")
 fuentes=$(realpath "${2:-$(dirname "$0")/..}")
 
 . "$fuentes/tests/sistema/sesion_orca.sh"
-if [ -z "${DENTRO_DE_SESION_ORCA:-}" ]; then
-    hay_sesion_orca || exit 77
-    dentro_de_sesion_orca "$0" "$@"
-    exit $?
-fi
+en_sesion_orca "$0" "$@"
 
 . "$fuentes/tests/sistema/xvfb.sh"
 trap terminar_sesion_orca EXIT

@@ -6,7 +6,7 @@
 # each utterance to a file, and Orca with its debug log.
 #
 # Source it from inside `dbus-run-session` with HOME, XDG_RUNTIME_DIR and the
-# XDG folders set to folders of the run's own (dentro_de_sesion_orca does
+# XDG folders set to folders of the run's own (en_sesion_orca does
 # that); it sources xvfb.sh and sets `dichos` (one line an utterance: the
 # time in seconds since the epoch, a blank, the words) and `registro_orca`
 # (Orca's debug log).
@@ -38,6 +38,16 @@ dentro_de_sesion_orca() {
     estado=$?
     rm -rf "$casa"
     return "$estado"
+}
+
+# At the top of a script, called with "$0" "$@": outside the session, runs
+# the script again inside one and exits with its status, or with 77
+# (skipped) when a piece is missing; inside, returns.
+en_sesion_orca() {
+    [ -n "${DENTRO_DE_SESION_ORCA:-}" ] && return 0
+    hay_sesion_orca || exit 77
+    dentro_de_sesion_orca "$@"
+    exit $?
 }
 
 pid_wm=""
