@@ -2,6 +2,7 @@
 // The media player on the dummy audio driver: WAV and MIDI playing, their
 // length and position, stop and resume, and the errors of bad files.
 #include "comun.h"
+#include "comun/texto_de_error.h"
 #include "ui/sonido/dispositivo.h"
 #include "ui/sonido/midi.h"
 #include "ui/sonido/reproductor.h"
@@ -46,15 +47,7 @@ protected:
     CarpetaTemporal carpeta;
 };
 
-std::string TextoDeError(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "(ningún error)";
-}
+using prueba::TextoDeError;
 
 // ---------------------------------------------------------------- device
 

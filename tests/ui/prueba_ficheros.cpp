@@ -2,6 +2,7 @@
 // The one way outside files are read: a named pipe or a device never blocks
 // or floods the program, a file past its limit is refused before it is read,
 // and a folder's files cannot lead out of it through links or "..".
+#include "comun/texto_de_error.h"
 #include "ui/ficheros.h"
 
 #include <fcntl.h>
@@ -30,15 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string TextoDeError(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "(ningún error)";
-}
+using prueba::TextoDeError;
 
 class Ficheros : public ::testing::Test {
 protected:
