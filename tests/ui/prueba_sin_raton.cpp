@@ -24,6 +24,10 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
+#include <limits>
 
 namespace poquer::prueba {
 namespace {
@@ -80,6 +84,39 @@ private:
     bool respondiendo_ = false;
 };
 
+// The person at the table: looks every 5 ms, and at a turn of theirs
+// (`boton` enabled, no message box open) plays it with `turno`, never nested
+// in itself, since what a person does pumps events. One turn, unless told
+// kCadaTurno.
+class Persona {
+public:
+    static constexpr int kCadaTurno = std::numeric_limits<int>::max();
+
+    Persona(std::function<QAbstractButton*()> boton, std::function<void()> turno, int veces = 1)
+    {
+        reloj_.setInterval(5);
+        QObject::connect(&reloj_, &QTimer::timeout,
+                         [this, boton = std::move(boton), turno = std::move(turno), veces] {
+                             if (ocupado_ || turnos_ >= veces || QApplication::activeModalWidget()
+                                 || !boton()->isEnabled())
+                                 return;
+                             ocupado_ = true;
+                             ++turnos_;
+                             turno();
+                             ocupado_ = false;
+                         });
+        reloj_.start();
+    }
+
+    int Turnos() const { return turnos_; }
+    void Parar() { reloj_.stop(); }
+
+private:
+    QTimer reloj_;
+    bool ocupado_ = false;
+    int turnos_ = 0;
+};
+
 class Accesible : public Ventanas {
 protected:
     QWidget* Foco() { return QApplication::focusWidget(); }
@@ -117,15 +154,9 @@ TEST_F(Accesible, ManoDePoquerConTeclas)
     ContestadorTeclado contestador;
 
     int turnos = 0;
-    bool ocupado = false;
-    QTimer persona;
-    persona.setInterval(5);
-    QObject::connect(&persona, &QTimer::timeout, [&] {
+    Persona persona([this] { return Form1().ControlDe(Control::Button1); }, [&] {
         QAbstractButton* descarte = Form1().ControlDe(Control::Button1);
         QAbstractButton* plantarse = Form1().ControlDe(Control::Button2);
-        if (ocupado || QApplication::activeModalWidget() || !descarte->isEnabled())
-            return;
-        ocupado = true;
         ++turnos;
         SCOPED_TRACE(turnos);
         // The turn puts the keyboard on the seat's first die, with its frame.
@@ -182,9 +213,7 @@ TEST_F(Accesible, ManoDePoquerConTeclas)
         }
         EXPECT_FALSE(descarte->isEnabled());
         EXPECT_FALSE(plantarse->isEnabled());
-        ocupado = false;
-    });
-    persona.start();
+    }, Persona::kCadaTurno);
 
     Activar(Form1());
     Tecla(Qt::Key_J, Qt::ControlModifier);
@@ -206,14 +235,8 @@ TEST_F(Accesible, PartidaDeLaRondaConTeclas)
 
     const int eleccion[] = {6, 1, 3, 5, 2, 4};
     int turno = 0;
-    bool ocupado = false;
-    QTimer persona;
-    persona.setInterval(5);
-    QObject::connect(&persona, &QTimer::timeout, [&] {
+    Persona persona([this] { return Form1().ControlDe(Control::Button3); }, [&] {
         QAbstractButton* descarte = Form1().ControlDe(Control::Button3);
-        if (ocupado || QApplication::activeModalWidget() || !descarte->isEnabled())
-            return;
-        ocupado = true;
         SCOPED_TRACE(turno + 1);
         // The keyboard starts on the first value still free.
         int libre = 1;
@@ -250,13 +273,11 @@ TEST_F(Accesible, PartidaDeLaRondaConTeclas)
         EXPECT_EQ(ValorElegido, v);
         EXPECT_FALSE(descarte->isEnabled());
         ++turno;
-        ocupado = false;
-    });
-    persona.start();
+    }, Persona::kCadaTurno);
 
     Activar(Form1());
     Tecla(Qt::Key_J, Qt::ControlModifier);
-    persona.stop();
+    persona.Parar();
 
     EXPECT_EQ(turno, 6);
     for (int v = 1; v <= 6; ++v)
@@ -276,22 +297,15 @@ TEST_F(Accesible, ElTurnoNoQuitaElTecladoALaConfiguracion)
     Activar(Form2());
     Form2().Edit(2)->setFocus();
     Contestador contestador;
-    bool visto = false;
-    QTimer persona;
-    persona.setInterval(5);
-    QObject::connect(&persona, &QTimer::timeout, [&] {
-        if (visto || QApplication::activeModalWidget() || !Form1().ControlDe(Control::Button1)->isEnabled())
-            return;
-        visto = true;
+    Persona persona([this] { return Form1().ControlDe(Control::Button1); }, [&] {
         EXPECT_EQ(QApplication::focusWidget(), Form2().Edit(2));
         EXPECT_EQ(Form1().focusWidget(), Form1().Dado(11));
         EXPECT_FALSE(Form1().Marco()->isVisible());
         QTest::keyClicks(Form2().Edit(2), "Eva");
         Accion("CancelarJuegoenCurso1")->trigger();
     });
-    persona.start();
     QTest::keyClick(Form2().Edit(2), Qt::Key_J, Qt::ControlModifier);
-    EXPECT_TRUE(visto);
+    EXPECT_EQ(persona.Turnos(), 1);
     EXPECT_EQ(Form2().Edit(2)->text(), "Eva");
 }
 
@@ -441,20 +455,13 @@ TEST_F(Accesible, AntesDeLaPartidaElTabuladorRecorreLaMesa)
     Form2().Edit(5)->setText("100000");
     Form2().CheckBox(1)->setChecked(false);
     ContestadorTeclado contestador;
-    bool visto = false;
-    QTimer persona;
-    persona.setInterval(5);
-    QObject::connect(&persona, &QTimer::timeout, [&] {
-        if (visto || QApplication::activeModalWidget() || !Form1().ControlDe(Control::Button2)->isEnabled())
-            return;
-        visto = true;
+    Persona persona([this] { return Form1().ControlDe(Control::Button2); }, [&] {
         EXPECT_EQ(Form1().Dado(21)->focusPolicy(), Qt::NoFocus);
         EXPECT_EQ(Form1().Dado(11)->focusPolicy(), Qt::TabFocus);
         Form1().ControlDe(Control::Button2)->click();
     });
-    persona.start();
     Tecla(Qt::Key_J, Qt::ControlModifier);
-    EXPECT_TRUE(visto);
+    EXPECT_EQ(persona.Turnos(), 1);
     EXPECT_FALSE(PartidaEnCurso());
     for (int p = 1; p <= 4; ++p)
         EXPECT_EQ(Form1().Dado(10 * p + 1)->focusPolicy(), Qt::TabFocus) << p;
@@ -512,13 +519,7 @@ TEST_F(Accesible, CtrlJDesdeLaConfiguracionDiceQueEmpiezaYDondeEsperaElTurno)
     Form1().Configurar1Click();
     Activar(Form2());
     Form2().CheckBox(2)->setFocus(Qt::TabFocusReason);
-    bool visto = false;
-    QTimer persona;
-    persona.setInterval(5);
-    QObject::connect(&persona, &QTimer::timeout, [&] {
-        if (visto || QApplication::activeModalWidget() || !Form1().ControlDe(Control::Button1)->isEnabled())
-            return;
-        visto = true;
+    Persona persona([this] { return Form1().ControlDe(Control::Button1); }, [&] {
         // Fewer announcements than the table has voices have been made, so
         // each still holds its own.
         QStringList oidos;
@@ -534,24 +535,17 @@ TEST_F(Accesible, CtrlJDesdeLaConfiguracionDiceQueEmpiezaYDondeEsperaElTurno)
         EXPECT_EQ(QApplication::focusWidget(), Form1().Dado(11));
         Accion("CancelarJuegoenCurso1")->trigger();
     });
-    persona.start();
     Contestador contestador;
     QTest::keyClick(Form2().windowHandle(), Qt::Key_J, Qt::ControlModifier);
-    EXPECT_TRUE(visto);
+    EXPECT_EQ(persona.Turnos(), 1);
 }
 
 TEST_F(Accesible, EnLaRondaElTabuladorVaDeLosValoresADescarteYAlTablero)
 {
     Form2().RadioButton(2)->click();
     Form2().CheckBox(1)->setChecked(false);
-    bool visto = false;
-    QTimer persona;
-    persona.setInterval(5);
-    QObject::connect(&persona, &QTimer::timeout, [&] {
+    Persona persona([this] { return Form1().ControlDe(Control::Button3); }, [&] {
         QAbstractButton* descarte = Form1().ControlDe(Control::Button3);
-        if (visto || QApplication::activeModalWidget() || !descarte->isEnabled())
-            return;
-        visto = true;
         EXPECT_EQ(Foco(), Form1().ControlDe(BotonValor(1))) << "the turn starts on the first free value";
         Tecla(Qt::Key_Tab);
         EXPECT_EQ(Foco(), descarte);
@@ -563,11 +557,10 @@ TEST_F(Accesible, EnLaRondaElTabuladorVaDeLosValoresADescarteYAlTablero)
         EXPECT_EQ(Foco(), Form1().ControlDe(BotonValor(1)));
         Accion("CancelarJuegoenCurso1")->trigger();
     });
-    persona.start();
     ContestadorTeclado contestador;
     Activar(Form1());
     Tecla(Qt::Key_J, Qt::ControlModifier);
-    EXPECT_TRUE(visto);
+    EXPECT_EQ(persona.Turnos(), 1);
 }
 
 } // namespace
